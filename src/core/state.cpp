@@ -1,0 +1,106 @@
+// The globals of the world state, defined once, and the start values that
+// core_reset restores.
+#include "core/state.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/random.h"
+
+std::int16_t s_shield, power, srs_range, lrs_range, crew, dock, self_destruct;
+std::uint8_t sdt;
+float s_speed, xmo, ymo, xse, yse, s_dir;
+std::int16_t xqu, yqu, cnt;
+qu quads[GALAXY_CELLS], quadexp[GALAXY_CELLS];
+std::uint8_t explored[GALAXY_CELLS];
+std::int16_t enemies;
+qu quadcons;
+std::uint8_t tim;
+std::int32_t t;
+std::int16_t inst;
+std::uint8_t dot[8][8];
+
+obj sectobj[MAX_OBJS];
+std::int16_t objs, t_recoil, damage, endprog, mov;
+char string[64];
+
+std::int16_t core_pop_xqu, core_pop_yqu;
+
+void core_reset() {
+  s_shield = 9999;
+  power = 9999;
+  srs_range = 48;
+  lrs_range = 56;
+  crew = 500;
+  dock = 0;
+  self_destruct = 0;
+  sdt = 0;
+  s_speed = 0;
+  xmo = ymo = 0;
+  xse = yse = 0;
+  s_dir = 0;
+  xqu = yqu = 0;
+  cnt = 0;
+  std::memset(quads, 0, sizeof quads);
+  std::memset(quadexp, 0, sizeof quadexp);
+  std::memset(explored, 0, sizeof explored);
+  enemies = 0;
+  quadcons = qu{};
+  tim = 0;
+  t = 0;
+  inst = 0;
+  std::memset(dot, 0, sizeof dot);
+
+  // The array's contents are undefined at start; zeros keep every run alike.
+  std::memset(sectobj, 0, sizeof sectobj);
+  objs = 0;
+  t_recoil = 0;
+  damage = 0;
+  endprog = 0;
+  mov = 2;  // makes the first frame populate the start quadrant
+  std::memset(string, 0, sizeof string);
+
+  core_pop_xqu = core_pop_yqu = -1;
+  core_srand(0);
+}
+
+float dist(float x1, float y1, float x2, float y2) {
+  const double dx = static_cast<double>(x1) - static_cast<double>(x2);
+  const double dy = static_cast<double>(y1) - static_cast<double>(y2);
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
+float appx(float n) {
+  return static_cast<float>(static_cast<double>(n) + (core_rand() % 9 - 4) / 10.0);
+}
+
+namespace {
+
+void lower(std::uint16_t &count) {
+  if (count > 0) --count;
+}
+
+}  // namespace
+
+bool core_book_kill(int otype) {
+  const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
+                      core_pop_yqu < GALAXY_SIDE;
+  qu *entry = inside ? &quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu] : nullptr;
+  switch (otype) {
+    case OTYPE_ENEMY:
+      if (entry != nullptr) lower(entry->en);
+      lower(quadcons.en);
+      if (enemies > 0) --enemies;
+      return true;
+    case OTYPE_BASE:
+      if (entry != nullptr) lower(entry->ba);
+      lower(quadcons.ba);
+      return false;
+    case OTYPE_PLANET:
+      if (entry != nullptr) lower(entry->st);
+      lower(quadcons.st);
+      return false;
+    default:
+      return false;
+  }
+}

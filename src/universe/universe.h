@@ -1,0 +1,17 @@
+// The universe: the galaxy's counts and its map, the population of the
+// current quadrant with objects, and their motion under the star's pull.
+#pragma once
+
+#include "core/state.h"
+
+// Fills quads, quadexp and explored and adds the enemy vessels to `enemies`.
+void create_galaxy2();
+// Redraws the galaxy map from quadexp, with the ship's quadrant marked.
+void display_galaxy();
+// Turns `contents` into objects in sectobj; returns how many were written.
+int create_quadrant3(qu contents, obj *sectobj);
+// Moves the objects, applies the pull of object 0 and drops at most one
+// object outside the working area; returns the new count.
+int move_objs(int objs, obj *sectobj);
+// Removes object `num`, keeping the order of the rest; returns objs - 1.
+int remove_obj(int objs, obj *sectobj, int num);
