@@ -41,5 +41,8 @@ bench: release
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+bless: release
+	bash scripts/bless-replays.sh $(RELEASE)
+
 clean:
 	rm -rf build

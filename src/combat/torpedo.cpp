@@ -1,5 +1,120 @@
-// Not built yet: its owner replaces this file.
+// The ship's torpedoes: the launch from just ahead of the ship, the once-a-frame
+// test of every torpedo against the other objects of the quadrant, and the
+// burst of red sparks that marks a hit (the phasers use the burst too).
+#include <cmath>
+#include <cstdint>
+
 #include "combat/combat.h"
-int torpedo_launch(int objs, obj *) { return objs; }
-int torpedo_track(int objs, obj *) { return objs; }
-void explosion(int, int) {}
+#include "core/main_loop.h"
+#include "core/random.h"
+#include "display/display.h"
+#include "universe/universe.h"
+
+namespace {
+
+constexpr int TORPEDO_RECOIL = 10;        // frames between two launches
+constexpr double LAUNCH_AHEAD = 3.0;      // sector units ahead of the ship
+constexpr double TORPEDO_REACH = 100.0;   // quadrant units; exactly 100 still hits
+constexpr double DESTROYED_BELOW = 10.0;  // strength under which a hit object is gone
+constexpr int EXPLOSION_SPARKS = 5000;
+
+// A kind of 98 or above flies as a torpedo.
+bool is_torpedo(const obj &o) { return o.otype >= 98; }
+
+// The short-range sensor's projection of an object: the offset from the ship
+// truncated to whole quadrant units, then 4 pixels per sector unit around (211, 211).
+void sensor_projection(const obj &o, int *xpl, int *ypl) {
+  const auto xob = static_cast<std::int32_t>(static_cast<double>(o.x) -
+                                             static_cast<double>(xse) * 100.0);
+  const auto yob = static_cast<std::int32_t>(static_cast<double>(o.y) -
+                                             static_cast<double>(yse) * 100.0);
+  *xpl = xob * 4 / 100 + 211;
+  *ypl = yob * 4 / 100 + 211;
+}
+
+// The first record other than `self` within reach of it, in index order;
+// minor background objects are never hit. -1 when nothing is in reach.
+int first_in_reach(int objs, const obj *sectobj, int self) {
+  const obj &t = sectobj[self];
+  for (int j = 0; j < objs; ++j) {
+    if (j == self || sectobj[j].otype == OTYPE_MINOR) continue;
+    const float d = dist(static_cast<float>(t.x), static_cast<float>(t.y),
+                         static_cast<float>(sectobj[j].x), static_cast<float>(sectobj[j].y));
+    if (static_cast<double>(d) <= TORPEDO_REACH) return j;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int torpedo_launch(int objs, obj *sectobj) {
+  if (t_recoil != 0) return objs;
+  // A full array refuses the launch before anything changes, recoil included.
+  if (objs >= MAX_OBJS) return objs;
+  t_recoil = TORPEDO_RECOIL;
+
+  const double c = std::cos(static_cast<double>(s_dir));
+  const double s = std::sin(static_cast<double>(s_dir));
+  obj &tp = sectobj[objs];
+  tp.x = static_cast<std::int32_t>((c * LAUNCH_AHEAD + static_cast<double>(xse)) * 100.0);
+  tp.y = static_cast<std::int32_t>((s * LAUNCH_AHEAD + static_cast<double>(yse)) * 100.0);
+  tp.xmov = static_cast<float>(c + static_cast<double>(xmo));
+  tp.ymov = static_cast<float>(s + static_cast<double>(ymo));
+  tp.otype = OTYPE_TORPEDO;
+  tp.info = 0.0f;  // a torpedo hit by another torpedo goes at once
+
+  // Shown at once with heading 0; the next frame redraws it along its velocity.
+  int xpl = 0;
+  int ypl = 0;
+  sensor_projection(tp, &xpl, &ypl);
+  putobj(xpl, ypl, OTYPE_TORPEDO, 0.0f);
+  return objs + 1;
+}
+
+int torpedo_track(int objs, obj *sectobj) {
+  // `i` is always the index of the next record the walk has not yet seen, so
+  // that a removal below or at it neither skips nor repeats a record.
+  int i = 0;
+  while (i < objs) {
+    if (!is_torpedo(sectobj[i])) {
+      ++i;
+      continue;
+    }
+    int target = first_in_reach(objs, sectobj, i);
+    if (target < 0) {
+      ++i;
+      continue;
+    }
+
+    int xpl = 0;
+    int ypl = 0;
+    sensor_projection(sectobj[i], &xpl, &ypl);
+    explosion(xpl, ypl);
+
+    // The spent torpedo goes; the record after it slides into index i.
+    objs = remove_obj(objs, sectobj, i);
+    if (target > i) --target;
+
+    obj &o = sectobj[target];
+    o.info = static_cast<float>(static_cast<double>(o.info) * 0.5);
+    if (static_cast<double>(o.info) < DESTROYED_BELOW) {
+      if (core_book_kill(o.otype)) core_show_enemies();
+      objs = remove_obj(objs, sectobj, target);
+      // A target below the walk's position pulls the unseen records down by one.
+      if (target < i) --i;
+    }
+  }
+  return objs;
+}
+
+void explosion(int x, int y) {
+  for (int n = 0; n < EXPLOSION_SPARKS; ++n) {
+    // The divisor is 16386, not 16384: the angles stop just short of a full turn.
+    const auto a = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
+    const int r = core_rand() % 10;
+    const int px = static_cast<int>(x + r * std::cos(static_cast<double>(a)));
+    const int py = static_cast<int>(y + r * std::sin(static_cast<double>(a)));
+    putpixosrs(px, py, 4);
+    if (core_rand() % 2 != 0) putpixosrs(px, py, 0);
+  }
+}

@@ -1,5 +1,115 @@
-// Not built yet: its owner replaces this file.
+// The short-range sensor: the large picture at the top left with the ship at
+// its centre (211, 211). Once per frame it is cleared, every starbase near the
+// ship serves it (and holds it while docking is asked for), and every object
+// of the quadrant is projected, drawn with the glyph of its kind and moved by
+// 100 x its velocity. One pixel of the picture is 25 quadrant units.
+#include <cmath>
+
+#include "core/random.h"
 #include "display/display.h"
-void sr_sensor3(int, obj *) {}
-void putobj(int, int, int, float) {}
-void docking(float) {}
+#include "platform/graphics.h"
+
+namespace {
+
+// The ship's pixel, where the quadrant position (100 xse, 100 yse) lands.
+constexpr int SRS_CENTRE = 211;
+// The visible disc's centre: 8 pixels right of and below the ship's pixel.
+constexpr float SRS_DISC_X = 219.0f;
+constexpr float SRS_DISC_Y = 219.0f;
+
+// Distances from the ship to a starbase, in sector units.
+constexpr double DOCK_SERVICE = 8.0;
+constexpr double DOCK_HOLD = 2.0;
+constexpr double DOCK_FLOOR = 0.01;
+
+// Quadrant units to pixels: 4 pixels to the sector unit of 100 quadrant units.
+// Worked in 32-bit integers, so the division truncates toward zero on both sides of the ship.
+std::int32_t srs_project(std::int32_t ob) { return ob * 4 / 100 + SRS_CENTRE; }
+
+void srs_starbase(const obj &base) {
+  float dis = static_cast<float>(
+      dist(static_cast<float>(xse * 100.0), static_cast<float>(yse * 100.0),
+           static_cast<float>(base.x), static_cast<float>(base.y)) /
+      100.0);
+  // A starbase right on the ship would otherwise divide the services by zero.
+  if (dis < DOCK_FLOOR) dis = static_cast<float>(DOCK_FLOOR);
+  if (dis < DOCK_SERVICE) docking(dis);
+  if (dis < DOCK_HOLD && dock != 0) {
+    xmo = base.xmov;
+    ymo = base.ymov;
+    xse = static_cast<float>(base.x / 100.0);
+    yse = static_cast<float>(base.y / 100.0);
+  }
+}
+
+}  // namespace
+
+void sr_sensor3(int objs, obj *sectobj) {
+  setfillstyle(EMPTY_FILL, 0);
+  bar(2, 2, 420, 420);
+  if (objs <= 0) return;
+  for (int i = 0; i < objs; ++i) {
+    obj &o = sectobj[i];
+    // Served before the projection, so a starbase holding the ship is drawn at the centre.
+    if (o.otype == OTYPE_BASE) srs_starbase(o);
+    const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);
+    const auto yob = static_cast<std::int32_t>(o.y - yse * 100.0);
+    // The addend gives an object at rest the heading 0: pointing right.
+    const double heading = std::atan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
+    putobj(srs_project(xob), srs_project(yob), o.otype, static_cast<float>(heading));
+    // Moved after drawing: the picture shows where the object stood before this frame.
+    o.x = static_cast<std::int32_t>(o.x + o.xmov * 100.0);
+    o.y = static_cast<std::int32_t>(o.y + o.ymov * 100.0);
+  }
+}
+
+void putobj(int x, int y, int otype, float dir) {
+  const double d = dir;
+  const double radius = srs_range * 4;
+  const bool centre_in =
+      dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_X, SRS_DISC_Y) < radius;
+  // An object just outside the rim still shows when its nose reaches in.
+  if (!centre_in &&
+      !(dist(static_cast<float>(x + 5 * std::cos(d)), static_cast<float>(y + 5 * std::sin(d)),
+             SRS_DISC_X, SRS_DISC_Y) < radius))
+    return;
+  switch (otype) {
+    case OTYPE_STAR:
+      draw_star(x, y);
+      break;
+    case OTYPE_PLANET:
+      draw_planet(x, y);
+      break;
+    case OTYPE_BASE:
+      draw_base(x, y);
+      break;
+    case OTYPE_ENEMY:
+      draw_enemy(x, y, dir);
+      break;
+    case OTYPE_TORPEDO:
+      draw_torpedo(x, y, dir);
+      break;
+    default:
+      // Minor background objects twinkle: a fresh colour at every call, black included.
+      putpixosrs(x, y, core_rand() % 16);
+      break;
+  }
+}
+
+void docking(float dis) {
+  const double d = dis;
+  // Power and shields may stand above 9999 for one call: the clamp comes only at the next.
+  if (power < 9999)
+    power = static_cast<std::int16_t>(power + 0.1 / d);
+  else
+    power = 9999;
+  if (s_shield < 9999)
+    s_shield = static_cast<std::int16_t>(s_shield + 0.1 / d);
+  else
+    s_shield = 9999;
+  // The sensor ranges, on the other hand, are clamped in the same call.
+  if (srs_range < 48) srs_range = static_cast<std::int16_t>(srs_range + 10 / d);
+  if (srs_range >= 48) srs_range = 48;
+  if (lrs_range < 56) lrs_range = static_cast<std::int16_t>(lrs_range + 10 / d);
+  if (lrs_range >= 56) lrs_range = 56;
+}

@@ -1,0 +1,84 @@
+// Screenshots through libpng's simplified interface, which reports failures
+// by return value and message instead of jumping out of our code.
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t RGB_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3;
+
+png_image blank_image() {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  return image;
+}
+
+}  // namespace
+
+bool platform_png_write(const char *path, const platform_screen_t &screen, char *reason,
+                        std::size_t size) {
+  std::vector<png_byte> rgb(RGB_BYTES);
+  std::size_t at = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      // The surface keeps indices 0..15; the mask guards the table all the same.
+      const std::uint8_t *c = PLATFORM_PALETTE[screen[y][x] & 15];
+      rgb[at++] = c[0];
+      rgb[at++] = c[1];
+      rgb[at++] = c[2];
+    }
+  }
+  png_image image = blank_image();
+  image.width = SCREEN_WIDTH;
+  image.height = SCREEN_HEIGHT;
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0) return true;
+  std::snprintf(reason, size, "%s", image.message);
+  png_image_free(&image);
+  return false;
+}
+
+bool platform_png_read(const char *path, platform_screen_t &screen, char *reason,
+                       std::size_t size) {
+  png_image image = blank_image();
+  if (png_image_begin_read_from_file(&image, path) == 0) {
+    std::snprintf(reason, size, "%s", image.message);
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) {
+    std::snprintf(reason, size, "the picture is %u x %u, not %d x %d", image.width,
+                  image.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(RGB_BYTES);
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+    std::snprintf(reason, size, "%s", image.message);
+    png_image_free(&image);
+    return false;
+  }
+  std::size_t at = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x, at += 3) {
+      int index = -1;
+      for (int c = 0; c < 16 && index < 0; ++c) {
+        if (std::memcmp(PLATFORM_PALETTE[c], &rgb[at], 3) == 0) index = c;
+      }
+      if (index < 0) {
+        std::snprintf(reason, size, "pixel (%d, %d) is #%02X%02X%02X, not a palette colour", x,
+                      y, rgb[at], rgb[at + 1], rgb[at + 2]);
+        return false;
+      }
+      screen[y][x] = static_cast<std::uint8_t>(index);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,178 @@
+// The key script parser. A script is checked whole before the game starts, so
+// a typo at line 700 is reported at once instead of after 700 ticks of play.
+#include "replay/script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+
+struct named_key {
+  const char *name;
+  replay_key key;
+};
+
+constexpr named_key NAMED_KEYS[] = {
+    {"esc", {KEY_ESCAPE, false}}, {"space", {KEY_SPACE, false}}, {"up", {72, true}},
+    {"down", {80, true}},         {"left", {75, true}},          {"right", {77, true}},
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The words of one line, split at spaces and tabs.
+std::vector<std::string> split_words(const std::string &line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// Ticks are counted in 64 bits; 18 digits keep the value well inside them.
+constexpr std::size_t MAX_TICK_DIGITS = 18;
+
+bool parse_tick(const std::string &word, std::int64_t *tick) {
+  if (word.empty() || word.size() > MAX_TICK_DIGITS) return false;
+  std::int64_t value = 0;
+  for (char c : word) {
+    if (!is_digit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  *tick = value;
+  return true;
+}
+
+std::string quoted(const std::string &word) { return "\"" + word + "\""; }
+
+}  // namespace
+
+bool replay_parse_key(const std::string &word, replay_key *key, std::string *error) {
+  for (const named_key &named : NAMED_KEYS) {
+    if (word == named.name) {
+      *key = named.key;
+      return true;
+    }
+  }
+  if (word == "\\") {
+    *error = "a lone \"\\\" is not a key (write \\92 for its code)";
+    return false;
+  }
+  if (word[0] == '\\') {
+    const std::string digits = word.substr(1);
+    bool all_digits = true;
+    for (char c : digits) all_digits = all_digits && is_digit(c);
+    if (!all_digits) {
+      *error = "bad key code " + quoted(word) + " (\\ takes a decimal code 0..255)";
+      return false;
+    }
+    // Leading zeros are allowed; anything longer than these digits is out of range anyway.
+    std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) first = digits.size() - 1;
+    const std::string significant = digits.substr(first);
+    const int value = significant.size() > 3 ? 256 : std::stoi(significant);
+    if (value > 255) {
+      *error = "key code " + word + " is outside 0..255";
+      return false;
+    }
+    *key = {value, false};
+    return true;
+  }
+  if (word == "#") {
+    *error = "\"#\" is not a key (write \\35 for its code)";
+    return false;
+  }
+  if (word.size() == 1) {
+    const unsigned char c = static_cast<unsigned char>(word[0]);
+    if (c > KEY_SPACE && c < 127) {
+      *key = {c, false};
+      return true;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "byte 0x%02X is not a printable key (write \\%d)", c, c);
+    *error = text;
+    return false;
+  }
+  *error = "unknown key " + quoted(word);
+  return false;
+}
+
+bool replay_parse_script(const std::string &text, const std::string &file_name,
+                         replay_script *script, std::string *error) {
+  replay_script parsed;
+  std::int64_t previous = -1;
+  int line_number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    // Scripts edited on another system may end their lines with "\r\n".
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = split_words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+
+    const std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+    std::int64_t tick = 0;
+    if (!parse_tick(words[0], &tick)) {
+      *error = where + "bad tick " + quoted(words[0]) + " (a tick is a decimal number, 0 or more)";
+      return false;
+    }
+    if (tick < previous) {
+      *error = where + "tick " + std::to_string(tick) + " is below the previous line's " +
+               std::to_string(previous);
+      return false;
+    }
+    if (words.size() == 1) {
+      *error = where + "tick " + std::to_string(tick) + " has no key";
+      return false;
+    }
+    if (parsed.ticks.empty() || parsed.ticks.back().tick != tick) {
+      parsed.ticks.push_back({tick, {}});
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      replay_key key{};
+      std::string what;
+      if (!replay_parse_key(words[i], &key, &what)) {
+        *error = where + what;
+        return false;
+      }
+      parsed.ticks.back().keys.push_back(key);
+    }
+    previous = tick;
+  }
+  *script = std::move(parsed);
+  return true;
+}
+
+bool replay_load_script(const std::string &path, replay_script *script, std::string *error) {
+  const bool from_stdin = path == "-";
+  std::FILE *file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
+  const std::string name = from_stdin ? "<stdin>" : path;
+  if (file == nullptr) {
+    *error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int read_error = errno;
+  if (!from_stdin) std::fclose(file);
+  if (failed) {
+    *error = "cannot read " + name + ": " + std::strerror(read_error);
+    return false;
+  }
+  return replay_parse_script(text, name, script, error);
+}

@@ -1,0 +1,380 @@
+// The frame loop through the headless backend: the first frame, the key
+// table, the small commands, the self-destruct timing and the ends of the game.
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "display/display.h"
+#include "support/snapshot.h"
+#include "support/world.h"
+
+namespace {
+
+constexpr std::int32_t kSeed = 20261222;
+
+// A game started from kSeed.
+void start_game(std::int32_t seed = kSeed) {
+  world_reset();
+  core_startup(seed);
+}
+
+// A game started and then moved into empty space beyond the galaxy's edge, where
+// nothing moves, nothing fires and no draw is made by the quadrant.
+void start_in_empty_space() {
+  start_game();
+  xqu = -3;
+  yqu = -3;
+}
+
+class Frame : public WorldTest {};
+
+TEST_F(Frame, FirstFramePopulatesTheStartQuadrantAndRunsThePeriodicStep) {
+  start_game();
+  const int start = yqu * 25 + xqu;
+  ASSERT_GT(quads[start].ba, 0);
+  const qu q = quads[start];
+  EXPECT_EQ(objs, 0);
+  EXPECT_EQ(mov, 2);
+  // The periodic task adds crew / 100 = 5 to ranges below their ceilings.
+  srs_range = 40;
+  lrs_range = 50;
+  core_frame();
+  EXPECT_EQ(tim, 1);
+  EXPECT_EQ(srs_range, 45);
+  EXPECT_EQ(lrs_range, 55);
+  EXPECT_EQ(std::memcmp(&quadcons, &q, sizeof q), 0);
+  EXPECT_EQ(core_pop_xqu, start % 25);
+  EXPECT_EQ(core_pop_yqu, start / 25);
+  const int wanted = 1 + q.en + q.ba + q.st + q.mi;
+  EXPECT_GE(objs, 1);
+  EXPECT_LE(objs, wanted);  // minor objects outside the working area may already have gone
+  EXPECT_GE(objs, wanted - 1);
+  EXPECT_EQ(sectobj[0].otype, OTYPE_STAR);
+  EXPECT_EQ(mov, 0);
+  EXPECT_EQ(endprog, 0);
+}
+
+TEST_F(Frame, RangesAboveTheirCeilingsAreClampedEveryFrame) {
+  start_in_empty_space();
+  core_frame();
+  srs_range = 60;
+  lrs_range = 70;
+  core_frame();
+  EXPECT_EQ(srs_range, 48);
+  EXPECT_EQ(lrs_range, 56);
+}
+
+TEST_F(Frame, StartQuadrantHoldsAStarbaseForManySeeds) {
+  for (std::int32_t seed : {0, 1, 2, 3, 42, 1000, -5, 2147483647}) {
+    SCOPED_TRACE(seed);
+    start_game(seed);
+    EXPECT_GT(quads[yqu * 25 + xqu].ba, 0);
+    EXPECT_EQ(xse, 250.0f);
+    EXPECT_EQ(yse, 250.0f);
+    EXPECT_EQ(t, seed);
+    EXPECT_GE(enemies, 50);
+  }
+}
+
+// The state after one frame whose key poll reads what `push` put in the buffer.
+world_snapshot frame_with_keys(const std::function<void()> &push) {
+  start_game();
+  core_frame();
+  core_frame();
+  push();
+  core_frame();
+  return world_snapshot::take();
+}
+
+TEST_F(Frame, CapitalsHKMPActAsTheArrows) {
+  const world_snapshot idle = frame_with_keys([] {});
+  for (int code : {72, 75, 77, 80}) {
+    SCOPED_TRACE(code);
+    const world_snapshot arrow = frame_with_keys([code] { platform_key_push_arrow(code); });
+    const world_snapshot capital = frame_with_keys([code] { platform_key_push(code); });
+    EXPECT_TRUE(arrow.same_state(capital));
+    EXPECT_EQ(arrow.screen, capital.screen);
+    EXPECT_EQ(arrow.draws, capital.draws);
+    EXPECT_FALSE(arrow.same_state(idle)) << "the arrow did nothing";
+  }
+}
+
+TEST_F(Frame, OtherCapitalsDigitsAndHighCodesDoNothing) {
+  const world_snapshot idle = frame_with_keys([] {});
+  const int codes[] = {'A', 'B', 'I', 'Q', 'Z', '0', '5', '9', 'a', 'q', 'z', ' ', 13, 128, 200, 255};
+  for (int code : codes) {
+    SCOPED_TRACE(code);
+    const world_snapshot s = frame_with_keys([code] { platform_key_push(code); });
+    EXPECT_TRUE(s.same_state(idle));
+    EXPECT_EQ(s.screen, idle.screen);
+    EXPECT_EQ(s.draws, idle.draws);
+  }
+}
+
+TEST_F(Frame, EveryListedKeyCarriesOutItsCommand) {
+  struct Case {
+    int code;
+    std::function<void()> prepare;
+    std::function<void()> check;
+  };
+  const float heading = 0.5f;
+  const Case cases[] = {
+      {27, [] {}, [] { EXPECT_EQ(endprog, 1); }},
+      {75, [&] { s_dir = heading; },
+       [&] { EXPECT_EQ(s_dir, static_cast<float>(heading - 0.09817476875)); }},
+      {77, [&] { s_dir = heading; },
+       [&] { EXPECT_EQ(s_dir, static_cast<float>(heading + 0.09817476875)); }},
+      {72, [&] { s_dir = 0.0f; xmo = ymo = 0.0f; s_speed = 0.0f; },
+       [] { EXPECT_EQ(xmo, 0.01f); EXPECT_EQ(ymo, 0.0f); EXPECT_EQ(power, 9998); }},
+      {80, [] { xmo = 1.0f; ymo = -2.0f; },
+       [] { EXPECT_EQ(xmo, 0.9f); EXPECT_EQ(ymo, -1.8f); EXPECT_EQ(power, 9998); }},
+      {99, [] { xmo = 0.0f; ymo = 1.0f; },
+       [] { EXPECT_EQ(s_dir, static_cast<float>(std::atan2(1.0, 0.0))); }},
+      {100, [] { dock = 0; }, [] { EXPECT_EQ(dock, 1); }},
+      {104, [] { s_dir = 0.0f; xmo = ymo = 0.0f; s_speed = 0.0f; },
+       [] { EXPECT_EQ(xmo, 0.1f); EXPECT_EQ(ymo, 0.0f); EXPECT_LE(power, 9999); }},
+      {116, [] { t_recoil = 0; }, [] { EXPECT_EQ(t_recoil, 10); }},
+      {120, [] { self_destruct = 0; }, [] { EXPECT_EQ(self_destruct, 1); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    start_in_empty_space();
+    core_frame();
+    power = 9999;
+    c.prepare();
+    core_command(static_cast<signed char>(c.code));
+    c.check();
+  }
+}
+
+TEST_F(Frame, DockingSwitchTogglesWithoutMessage) {
+  start_in_empty_space();
+  core_frame();
+  const world_snapshot before = world_snapshot::take();
+  core_command('d');
+  EXPECT_EQ(dock, 1);
+  core_command('d');
+  EXPECT_EQ(dock, 0);
+  EXPECT_EQ(world_snapshot::take().screen, before.screen);
+}
+
+TEST_F(Frame, GalaxyMapKeyRedrawsTheMapWithFreshDots) {
+  start_game();
+  core_frame();
+  int dots = 0;
+  for (int i = 0; i < GALAXY_CELLS; ++i)
+    if (explored[i]) dots += quadexp[i].en + quadexp[i].ba + quadexp[i].st;
+  const std::uint64_t before = core_draws();
+  core_command('g');
+  // Two draws (x and y offsets) for every dot the player knows of.
+  EXPECT_EQ(core_draws() - before, 2u * static_cast<std::uint64_t>(dots));
+}
+
+// Sensor repairs and shields: the power cost is drawn first, then the gain.
+struct RepairCase {
+  char key;
+  std::int16_t power, srs, lrs, shield, crew;
+  bool acts;
+};
+
+TEST_F(Frame, RepairsAndShieldsCostAndGainAsDrawn) {
+  const RepairCase cases[] = {
+      {'r', 5000, 40, 56, 9999, 500, true},   {'r', 5000, 48, 50, 9999, 500, false},
+      {'r', 101, 40, 56, 9999, 500, true},    {'r', 100, 40, 56, 9999, 500, false},
+      {'r', 5000, 40, 56, 9999, 99, true},    {'l', 5000, 48, 40, 9999, 500, true},
+      {'l', 5000, 40, 56, 9999, 500, false},  {'l', 100, 48, 40, 9999, 500, false},
+      {'s', 5000, 48, 56, 5000, 500, true},   {'s', 5000, 48, 56, 9999, 500, false},
+      {'s', 11, 48, 56, 5000, 500, true},     {'s', 10, 48, 56, 5000, 500, false},
+      {'s', 5000, 48, 56, 9990, 500, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " power " << c.power << " srs " << c.srs << " lrs "
+                                    << c.lrs << " shield " << c.shield << " crew " << c.crew);
+    start_in_empty_space();
+    core_frame();
+    power = c.power;
+    srs_range = c.srs;
+    lrs_range = c.lrs;
+    s_shield = c.shield;
+    crew = c.crew;
+    core_srand(4242);
+    const int cost_draw = core_rand();
+    const int gain_draw = core_rand();
+    core_srand(4242);
+    if (c.key == 'l') {
+      // The long-range sensor is redrawn first; the repair's two draws follow
+      // the sensor's. A cleared panel makes the sensor's draws the same each time.
+      core_srand(4242);
+      lr_sensor3();
+      const std::uint64_t sensor_draws = core_draws();
+      core_srand(4242);
+      for (std::uint64_t i = 0; i < sensor_draws; ++i) core_rand();
+      const int cost = core_rand();
+      const int gain = core_rand();
+      core_srand(4242);
+      core_command('l');
+      if (c.acts) {
+        EXPECT_EQ(core_draws(), sensor_draws + 2);
+        EXPECT_EQ(power, c.power - cost % 100);
+        EXPECT_EQ(lrs_range, std::min(56, c.lrs + (gain % c.crew) / 100));
+      } else {
+        EXPECT_EQ(core_draws(), sensor_draws);
+        EXPECT_EQ(power, c.power);
+        EXPECT_EQ(lrs_range, c.lrs);
+      }
+      continue;
+    }
+    core_command(c.key);
+    if (c.key == 'r') {
+      if (c.acts) {
+        EXPECT_EQ(core_draws(), 2u);
+        EXPECT_EQ(power, c.power - cost_draw % 100);
+        EXPECT_EQ(srs_range, std::min(48, c.srs + (gain_draw % c.crew) / 100));
+      } else {
+        EXPECT_EQ(core_draws(), 0u);
+        EXPECT_EQ(power, c.power);
+        EXPECT_EQ(srs_range, c.srs);
+      }
+    } else {
+      // The ring shows the strength before the charge: radius shield / 1000 + 12.
+      const int r = c.shield / 1000 + 12;
+      EXPECT_EQ(getpixel(211 + r, 211), 11);
+      EXPECT_EQ(getpixel(211 - r, 211), 11);
+      EXPECT_EQ(getpixel(211, 211 + r), 11);
+      EXPECT_EQ(getpixel(211, 211 - r), 11);
+      if (c.acts) {
+        EXPECT_EQ(core_draws(), 2u);
+        EXPECT_EQ(power, c.power - cost_draw % 10);
+        EXPECT_EQ(s_shield, std::min(9999, c.shield + gain_draw % 100));
+      } else {
+        EXPECT_EQ(core_draws(), 0u);
+        EXPECT_EQ(power, c.power);
+        EXPECT_EQ(s_shield, c.shield);
+      }
+    }
+  }
+}
+
+TEST_F(Frame, CrewZeroRepairsDrawButGainNothing) {
+  for (char key : {'r', 'l'}) {
+    SCOPED_TRACE(key);
+    start_in_empty_space();
+    core_frame();
+    crew = 0;
+    srs_range = 30;
+    lrs_range = 30;
+    const std::uint64_t before = core_draws();
+    core_command(key);
+    EXPECT_LT(power, 9999 + 1);
+    EXPECT_GE(core_draws() - before, 2u);
+    EXPECT_EQ(srs_range, 30);
+    EXPECT_EQ(lrs_range, 30);
+  }
+}
+
+// Runs frames, pressing `key` in the frames listed, until the game ends or
+// `limit` frames have run; returns the number of frames run.
+int run_pressing(int key, const std::vector<int> &frames, int limit) {
+  int n = 0;
+  while (endprog == 0 && n < limit) {
+    for (int f : frames)
+      if (f == n) platform_key_push(key);
+    core_frame();
+    ++n;
+  }
+  return n;
+}
+
+TEST_F(Frame, TorpedoKeyIgnoredInTheNineFramesAfterALaunch) {
+  start_in_empty_space();
+  std::vector<int> launches;
+  int n = 0;
+  while (n < 25) {
+    const int before = objs;
+    platform_key_push('t');
+    core_frame();
+    if (objs > before) launches.push_back(n);
+    ++n;
+  }
+  EXPECT_EQ(launches, (std::vector<int>{1, 11, 21}));
+}
+
+TEST_F(Frame, SelfDestructFiresAtTheTwoHundredFiftySixthFrame) {
+  struct Case {
+    std::vector<int> presses;
+    int frames_run;  // the frame that ends the game is counted
+  };
+  const Case cases[] = {
+      {{3}, 3 + 256 + 1},
+      // Armed, disarmed and armed again: it counts from the last arming.
+      {{3, 10, 40}, 40 + 256 + 1},
+      {{0}, 0 + 256 + 1},
+      // Armed and disarmed: it never fires.
+      {{5, 6}, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "first press in frame " << c.presses.front());
+    start_in_empty_space();
+    const int n = run_pressing('x', c.presses, 600);
+    if (c.frames_run < 0) {
+      EXPECT_EQ(endprog, 0);
+      EXPECT_EQ(n, 600);
+    } else {
+      EXPECT_EQ(endprog, 1);
+      EXPECT_EQ(n, c.frames_run);
+    }
+  }
+}
+
+TEST_F(Frame, SelfDestructSwitchMarksThisFramesCounter) {
+  start_in_empty_space();
+  for (int i = 0; i < 7; ++i) core_frame();
+  // tim has counted up to 7 at the end of the seventh frame; the key of the
+  // eighth frame sees 8, and the mark is the 7 of that frame's earlier steps.
+  platform_key_push('x');
+  core_frame();
+  EXPECT_EQ(self_destruct, 1);
+  EXPECT_EQ(sdt, 7);
+}
+
+TEST_F(Frame, PowerBelowZeroEndsTheGameAfterThatFrameButZeroDoesNot) {
+  for (int p : {-1, 0}) {
+    SCOPED_TRACE(p);
+    start_in_empty_space();
+    core_frame();
+    power = static_cast<std::int16_t>(p);
+    core_frame();
+    EXPECT_EQ(endprog, p < 0 ? 1 : 0);
+    EXPECT_EQ(tim, 2) << "the rest of the frame still runs";
+  }
+}
+
+TEST_F(Frame, NoEnemiesLeftEndsTheGame) {
+  start_in_empty_space();
+  core_frame();
+  enemies = 0;
+  core_frame();
+  EXPECT_EQ(endprog, 1);
+}
+
+int frames_ended = 0;
+void count_frame() { ++frames_ended; }
+void escape_at_tick_four(std::int64_t tick) {
+  if (tick == 4) platform_key_push(27);
+}
+
+TEST_F(Frame, EscapeEndsTheGameWithStatusZeroAtTheEndOfItsFrame) {
+  frames_ended = 0;
+  headless_hooks hooks;
+  hooks.poll = escape_at_tick_four;
+  hooks.frame_end = count_frame;
+  hooks.exit = world_throwing_exit;
+  headless_set_hooks(hooks);
+  EXPECT_EQ(core_main(kSeed), 0);
+  EXPECT_EQ(frames_ended, 5);
+  EXPECT_EQ(platform_ticks(), 5);
+  EXPECT_EQ(endprog, 1);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The world state's start values, the random generator and the two numeric
+// helpers every subsystem uses.
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "core/main_loop.h"
+#include "support/world.h"
+
+namespace {
+
+class WorldState : public WorldTest {};
+
+TEST_F(WorldState, StartValues) {
+  // Disturb everything first, so that the test shows the reset, not zeroed memory.
+  s_shield = power = srs_range = lrs_range = crew = 1;
+  dock = self_destruct = enemies = inst = 1;
+  sdt = tim = 7;
+  s_speed = xmo = ymo = xse = yse = s_dir = 3.5f;
+  xqu = yqu = cnt = 9;
+  quads[3].en = quadexp[4].st = 2;
+  explored[5] = 1;
+  quadcons.mi = 4;
+  t = 1234;
+  dot[2][3] = 1;
+  sectobj[999].otype = 12;
+  objs = 10;
+  t_recoil = damage = endprog = 5;
+  mov = 0;
+  std::strcpy(string, "leftover");
+  core_pop_xqu = core_pop_yqu = 3;
+  core_rand();
+
+  core_reset();
+
+  EXPECT_EQ(s_shield, 9999);
+  EXPECT_EQ(power, 9999);
+  EXPECT_EQ(srs_range, 48);
+  EXPECT_EQ(lrs_range, 56);
+  EXPECT_EQ(crew, 500);
+  EXPECT_EQ(dock, 0);
+  EXPECT_EQ(self_destruct, 0);
+  EXPECT_EQ(enemies, 0);
+  EXPECT_EQ(inst, 0);
+  EXPECT_EQ(sdt, 0);
+  EXPECT_EQ(tim, 0);
+  EXPECT_EQ(s_speed, 0.0f);
+  EXPECT_EQ(xmo, 0.0f);
+  EXPECT_EQ(ymo, 0.0f);
+  EXPECT_EQ(xse, 0.0f);
+  EXPECT_EQ(yse, 0.0f);
+  EXPECT_EQ(s_dir, 0.0f);
+  EXPECT_EQ(xqu, 0);
+  EXPECT_EQ(yqu, 0);
+  EXPECT_EQ(cnt, 0);
+  EXPECT_EQ(t, 0);
+  for (int i = 0; i < GALAXY_CELLS; ++i) {
+    const qu &q = quads[i];
+    const qu &k = quadexp[i];
+    ASSERT_EQ(q.st + q.ba + q.en + q.ou + q.mi, 0) << i;
+    ASSERT_EQ(k.st + k.ba + k.en + k.ou + k.mi, 0) << i;
+    ASSERT_EQ(explored[i], 0) << i;
+  }
+  EXPECT_EQ(quadcons.st + quadcons.ba + quadcons.en + quadcons.ou + quadcons.mi, 0);
+  for (auto &row : dot)
+    for (auto d : row) EXPECT_EQ(d, 0);
+  EXPECT_EQ(sectobj[999].otype, 0);
+  EXPECT_EQ(objs, 0);
+  EXPECT_EQ(t_recoil, 0);
+  EXPECT_EQ(damage, 0);
+  EXPECT_EQ(endprog, 0);
+  EXPECT_EQ(mov, 2);  // the first frame populates the start quadrant
+  EXPECT_STREQ(string, "");
+  EXPECT_EQ(core_pop_xqu, -1);
+  EXPECT_EQ(core_pop_yqu, -1);
+  EXPECT_EQ(core_draws(), 0u);
+}
+
+TEST_F(WorldState, RecordsHaveTheirExactWidths) {
+  EXPECT_EQ(sizeof(qu), 10u);
+  EXPECT_EQ(sizeof(quads), 6250u);
+  EXPECT_EQ(sizeof(explored), 625u);
+  EXPECT_EQ(sizeof(obj::x), 4u);
+  EXPECT_EQ(sizeof(obj::xmov), 4u);
+  EXPECT_EQ(sizeof(obj::otype), 2u);
+  EXPECT_EQ(sizeof(obj::info), 4u);
+  EXPECT_EQ(sizeof(power), 2u);
+  EXPECT_EQ(sizeof(tim), 1u);
+  EXPECT_EQ(sizeof(sdt), 1u);
+  EXPECT_EQ(sizeof(t), 4u);
+  EXPECT_EQ(sizeof(sectobj) / sizeof(sectobj[0]), 1000u);
+}
+
+TEST_F(WorldState, GeneratorFirstDrawsForSeedOneAndItsCount) {
+  core_srand(1);
+  const int expected[] = {16838, 5758, 10113, 17515, 31051};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(core_rand(), expected[i]) << i;
+    EXPECT_EQ(core_draws(), static_cast<std::uint64_t>(i + 1));
+  }
+  // Reseeding starts the sequence and the count again.
+  core_srand(1);
+  EXPECT_EQ(core_draws(), 0u);
+  EXPECT_EQ(core_rand(), 16838);
+}
+
+TEST_F(WorldState, GeneratorFollowsItsRecurrenceOverManyDraws) {
+  // The recurrence worked independently in 64-bit arithmetic.
+  std::uint64_t next = 0xdeadbeef;
+  core_srand(0xdeadbeef);
+  for (int i = 0; i < 10000; ++i) {
+    next = (next * 1103515245ull + 12345ull) % (1ull << 32);
+    const int draw = core_rand();
+    ASSERT_EQ(draw, static_cast<int>((next >> 16) & 0x7FFF)) << i;
+    ASSERT_GE(draw, 0);
+    ASSERT_LE(draw, 32767);
+  }
+}
+
+TEST_F(WorldState, Dist) {
+  EXPECT_EQ(dist(0, 0, 3, 4), 5.0f);
+  EXPECT_EQ(dist(3, 4, 0, 0), 5.0f);
+  EXPECT_EQ(dist(-7.5f, 2.25f, -7.5f, 2.25f), 0.0f);
+  // Large coordinates: the squares are formed in double, then rounded once.
+  EXPECT_EQ(dist(100000, 0, 0, 100000), static_cast<float>(std::sqrt(2e10)));
+  EXPECT_EQ(dist(50100, 50001, 50000, 50000), static_cast<float>(std::sqrt(10001.0)));
+}
+
+TEST_F(WorldState, AppxShiftsByOneOfNineTenthsWithOneDraw) {
+  std::set<float> seen;
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    core_srand(seed);
+    const int draw = core_rand();
+    core_srand(seed);
+    const float a = appx(1.0f);
+    EXPECT_EQ(core_draws(), 1u);
+    const double shift = (draw % 9 - 4) / 10.0;
+    EXPECT_EQ(a, static_cast<float>(1.0 + shift)) << seed;
+    core_srand(seed);
+    seen.insert(appx(0.0f));
+  }
+  const std::set<float> nine = {-0.4f, -0.3f, -0.2f, -0.1f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+  EXPECT_EQ(seen, nine);
+}
+
+// Kills are booked against the quadrant whose objects are in the array.
+class KillBooking : public WorldTest {};
+
+TEST_F(KillBooking, LowersTheQuadrantLastPopulatedAndNeverBelowZero) {
+  struct Case {
+    int pop_x, pop_y;
+    int otype;
+    qu before, cons_before;
+    int enemies_before;
+    qu after, cons_after;
+    int enemies_after;
+    bool message;
+  };
+  const Case cases[] = {
+      {3, 4, OTYPE_ENEMY, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, {1, 1, 1, 0, 5}, {1, 1, 1, 0, 5}, 49, true},
+      {3, 4, OTYPE_BASE, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, {1, 0, 2, 0, 5}, {1, 0, 2, 0, 5}, 50, false},
+      {3, 4, OTYPE_PLANET, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, {0, 1, 2, 0, 5}, {0, 1, 2, 0, 5}, 50, false},
+      {3, 4, OTYPE_STAR, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, false},
+      {3, 4, OTYPE_TORPEDO, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, {1, 1, 2, 0, 5}, {1, 1, 2, 0, 5}, 50, false},
+      // Counts already 0 stay 0.
+      {3, 4, OTYPE_ENEMY, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0, true},
+      {3, 4, OTYPE_PLANET, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 5, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 5, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "otype " << c.otype);
+    world_reset();
+    core_pop_xqu = static_cast<std::int16_t>(c.pop_x);
+    core_pop_yqu = static_cast<std::int16_t>(c.pop_y);
+    // The ship has already crossed into the next quadrant: its counts must not move.
+    xqu = static_cast<std::int16_t>(c.pop_x + 1);
+    yqu = static_cast<std::int16_t>(c.pop_y);
+    qu &entry = quads[c.pop_y * 25 + c.pop_x];
+    entry = c.before;
+    quads[c.pop_y * 25 + c.pop_x + 1] = qu{0, 0, 0, 0, 0};
+    quadcons = c.cons_before;
+    enemies = static_cast<std::int16_t>(c.enemies_before);
+    EXPECT_EQ(core_book_kill(c.otype), c.message);
+    EXPECT_EQ(std::memcmp(&entry, &c.after, sizeof(qu)), 0);
+    EXPECT_EQ(std::memcmp(&quadcons, &c.cons_after, sizeof(qu)), 0);
+    EXPECT_EQ(enemies, c.enemies_after);
+    const qu &next = quads[c.pop_y * 25 + c.pop_x + 1];
+    EXPECT_EQ(next.st + next.ba + next.en + next.ou + next.mi, 0);
+  }
+}
+
+TEST_F(KillBooking, OutsideTheGalaxyTouchesNoTableEntry) {
+  const int places[][2] = {{-1, 0}, {25, 3}, {4, -2}, {30, 30}, {-1, -1}};
+  for (const auto &p : places) {
+    SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
+    world_reset();
+    for (auto &q : quads) q = qu{1, 1, 1, 0, 1};
+    core_pop_xqu = static_cast<std::int16_t>(p[0]);
+    core_pop_yqu = static_cast<std::int16_t>(p[1]);
+    quadcons = qu{};
+    enemies = 3;
+    EXPECT_TRUE(core_book_kill(OTYPE_ENEMY));
+    EXPECT_EQ(enemies, 2);
+    for (const auto &q : quads) ASSERT_EQ(q.en, 1);
+    EXPECT_EQ(quadcons.en, 0);
+  }
+}
+
+}  // namespace
