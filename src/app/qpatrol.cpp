@@ -2,5 +2,9 @@
 #include <ctime>
 
 #include "core/main_loop.h"
+#include "platform/window.h"
 
-int main() { return core_main(static_cast<std::int32_t>(std::time(nullptr))); }
+int main() {
+  window_prepare();
+  return core_main(static_cast<std::int32_t>(std::time(nullptr)));
+}

@@ -1,3 +1,56 @@
-// Not built yet: its owner replaces this file.
+// The ship's destruction: a cloud of yellow and magenta sparks bursts out of
+// the ship's position and is eaten away by black. It shows no text, waits for
+// no key and changes no game state; in the window it is presented every so
+// many points so that the player sees it build up for about three seconds.
+#include <cmath>
+#include <cstdint>
+
 #include "combat/combat.h"
-void destruction() {}
+#include "core/random.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::uint32_t DESTRUCTION_START = 1001;  // the first spark radius is 1001 / 1000
+constexpr std::uint32_t DESTRUCTION_END = 2000000;
+constexpr std::uint32_t SPARKS_BELOW = 500000;  // sparks only while cnt / 500000 is 0
+constexpr std::uint32_t ERASURE_ABOVE = 20000;
+// About 81,600 points on average: one present per 900 makes some 90 presents,
+// three seconds at 30 presents a second.
+constexpr std::uint32_t POINTS_PER_PRESENT = 900;
+
+// A direction of one draw, 0 to just under a full turn (16386, not 16384).
+float random_angle() { return static_cast<float>(core_rand() * 3.1415926 / 16386.0); }
+
+void plot_polar(std::uint32_t dis, float ang, int colour) {
+  const double a = static_cast<double>(ang);
+  const double d = static_cast<double>(dis);
+  // Most late points fall outside the screen; putpixel leaves them out.
+  putpixel(static_cast<int>(211.0 + d * std::cos(a)), static_cast<int>(211.0 + d * std::sin(a)),
+           colour);
+}
+
+}  // namespace
+
+void destruction() {
+  // The local progress counter of the animation, not the exhaust's global cnt.
+  std::uint32_t cnt = DESTRUCTION_START;
+  std::uint32_t points = 0;
+  while (cnt < DESTRUCTION_END) {
+    if (cnt / SPARKS_BELOW == 0) {
+      const float ang = random_angle();
+      const std::uint32_t dis = static_cast<std::uint32_t>(core_rand()) % (cnt / 1000) + 1;
+      const int colour = 13 + core_rand() % 2;
+      plot_polar(dis, ang, colour);
+    }
+    if (cnt > ERASURE_ABOVE) {
+      const float ang = random_angle();
+      const std::uint32_t dis =
+          static_cast<std::uint32_t>(core_rand()) % ((cnt - 200) / 1000 + 1) + 1;
+      plot_polar(dis, ang, 0);
+    }
+    cnt += static_cast<std::uint32_t>(core_rand() % 50);
+    if (++points % POINTS_PER_PRESENT == 0) platform_present_paced();
+  }
+}

@@ -1,3 +1,66 @@
-// Not built yet: its owner replaces this file.
+// The phasers: one shot puts a beam on every enemy vessel within 50 sector
+// units of the ship, seen on the sensor or not. Each beam costs power in
+// proportion to the distance and drains the vessel in inverse proportion to
+// it, so the phasers are strong only at close range.
 #include "combat/combat.h"
-int phaser(int objs, obj *) { return objs; }
+#include "core/main_loop.h"
+#include "platform/graphics.h"
+#include "universe/universe.h"
+
+namespace {
+
+constexpr int PHASER_POWER_NEEDED = 10;  // a shot needs more than this
+constexpr double PHASER_RANGE = 5000.0;  // quadrant units; a vessel at exactly 5000 is spared
+constexpr double DESTROYED_BELOW = 10.0;
+// A vessel right on the ship would take an infinite drain; nearer than one
+// quadrant unit it counts as one unit away, for the cost and the drain alike.
+constexpr float NEAREST_DISTANCE = 1.0f;
+
+// The vessel's pixel: the sensor's scale and centre worked in floating point,
+// which may lie one pixel left of or above the sensor's own projection.
+int beam_end(std::int32_t pos, float ship) {
+  return static_cast<int>((static_cast<double>(pos) / 100.0 - static_cast<double>(ship)) * 4.0 +
+                          211.0);
+}
+
+}  // namespace
+
+int phaser(int objs, obj *sectobj) {
+  // Power is tested once: a shot at many vessels may still drain it below 0.
+  if (power <= PHASER_POWER_NEEDED) return objs;
+  const auto ship_x = static_cast<float>(static_cast<double>(xse) * 100.0);
+  const auto ship_y = static_cast<float>(static_cast<double>(yse) * 100.0);
+
+  int i = 0;
+  while (i < objs) {
+    obj &o = sectobj[i];
+    if (o.otype != OTYPE_ENEMY) {
+      ++i;
+      continue;
+    }
+    float dis = dist(ship_x, ship_y, static_cast<float>(o.x), static_cast<float>(o.y));
+    if (static_cast<double>(dis) >= PHASER_RANGE) {
+      ++i;
+      continue;
+    }
+    if (dis < NEAREST_DISTANCE) dis = NEAREST_DISTANCE;
+
+    const int px = beam_end(o.x, xse);
+    const int py = beam_end(o.y, yse);
+    setcolor(11);
+    line(211, 211, px, py);
+    power =
+        static_cast<std::int16_t>(static_cast<double>(power) - static_cast<double>(dis) / 1000.0);
+    o.info = static_cast<float>(static_cast<double>(o.info) - 1000.0 / static_cast<double>(dis));
+    if (static_cast<double>(o.info) < DESTROYED_BELOW) {
+      explosion(px, py);
+      core_book_kill(OTYPE_ENEMY);
+      objs = remove_obj(objs, sectobj, i);
+      core_show_enemies();
+      // The next record has slid into index i and is looked at next.
+      continue;
+    }
+    ++i;
+  }
+  return objs;
+}

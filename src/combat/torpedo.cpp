@@ -24,10 +24,10 @@ bool is_torpedo(const obj &o) { return o.otype >= 98; }
 // The short-range sensor's projection of an object: the offset from the ship
 // truncated to whole quadrant units, then 4 pixels per sector unit around (211, 211).
 void sensor_projection(const obj &o, int *xpl, int *ypl) {
-  const auto xob = static_cast<std::int32_t>(static_cast<double>(o.x) -
-                                             static_cast<double>(xse) * 100.0);
-  const auto yob = static_cast<std::int32_t>(static_cast<double>(o.y) -
-                                             static_cast<double>(yse) * 100.0);
+  const auto xob =
+      static_cast<std::int32_t>(static_cast<double>(o.x) - static_cast<double>(xse) * 100.0);
+  const auto yob =
+      static_cast<std::int32_t>(static_cast<double>(o.y) - static_cast<double>(yse) * 100.0);
   *xpl = xob * 4 / 100 + 211;
   *ypl = yob * 4 / 100 + 211;
 }

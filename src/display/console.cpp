@@ -30,7 +30,8 @@ int console_trunc(double v) {
 // The course dial: a grey face, a black ring and a black needle along the
 // ship's motion (not its heading).
 void console_dial() {
-  const float a = static_cast<float>(std::atan2(static_cast<double>(ymo), static_cast<double>(xmo)));
+  const float a =
+      static_cast<float>(std::atan2(static_cast<double>(ymo), static_cast<double>(xmo)));
   setfillstyle(SOLID_FILL, 7);
   bar(371, 427, 419, 475);
   setcolor(0);
@@ -84,12 +85,12 @@ void three_d_rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
 }
 
 void initialize_interface() {
-  three_d_rectangle(1, 1, 421, 421, 10, 1);      // short-range sensor window
-  three_d_rectangle(0, 424, 366, 478, 10, 1);    // message scroll
-  three_d_rectangle(425, 1, 551, 127, 10, 1);    // long-range sensor window
-  three_d_rectangle(555, 1, 567, 127, 8, 1);     // power gauge
-  three_d_rectangle(572, 1, 584, 127, 8, 1);     // speed gauge
-  rectangle(425, 275, 627, 477);                 // galaxy map, white from the bevel above
+  three_d_rectangle(1, 1, 421, 421, 10, 1);    // short-range sensor window
+  three_d_rectangle(0, 424, 366, 478, 10, 1);  // message scroll
+  three_d_rectangle(425, 1, 551, 127, 10, 1);  // long-range sensor window
+  three_d_rectangle(555, 1, 567, 127, 8, 1);   // power gauge
+  three_d_rectangle(572, 1, 584, 127, 8, 1);   // speed gauge
+  rectangle(425, 275, 627, 477);               // galaxy map, white from the bevel above
   // The dial's bevel, two pixels wide: dark right and bottom first, then the
   // light left and top over their corners.
   setcolor(8);

@@ -25,8 +25,8 @@ struct pixel_offset {
 
 // A white plus with light grey tips two pixels out and light grey diagonal neighbours.
 constexpr pixel_offset STAR_PIXELS[] = {
-    {0, 0, 15},  {1, 0, 15},  {-1, 0, 15}, {2, 0, 7},  {-2, 0, 7},  {0, -1, 15}, {0, 1, 15},
-    {0, 2, 7},   {0, -2, 7},  {1, 1, 7},   {-1, -1, 7}, {1, -1, 7}, {-1, 1, 7},
+    {0, 0, 15}, {1, 0, 15}, {-1, 0, 15}, {2, 0, 7},   {-2, 0, 7}, {0, -1, 15}, {0, 1, 15},
+    {0, 2, 7},  {0, -2, 7}, {1, 1, 7},   {-1, -1, 7}, {1, -1, 7}, {-1, 1, 7},
 };
 
 // A light green centre with a green rim.
@@ -36,7 +36,7 @@ constexpr pixel_offset PLANET_PIXELS[] = {
 
 // Two rings of four and four brown diagonals; the centre itself stays unlit.
 constexpr pixel_offset BASE_PIXELS[] = {
-    {3, 0, 12},  {-3, 0, 12}, {0, -3, 12}, {0, 3, 12}, {6, 0, 13},  {-6, 0, 13},
+    {3, 0, 12},  {-3, 0, 12}, {0, -3, 12}, {0, 3, 12},  {6, 0, 13}, {-6, 0, 13},
     {0, -6, 13}, {0, 6, 13},  {3, 3, 6},   {-3, -3, 6}, {3, -3, 6}, {-3, 3, 6},
 };
 

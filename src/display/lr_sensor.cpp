@@ -71,9 +71,9 @@ void lr_sensor3() {
 }
 
 int putpixolrs(int x, int y, int col) {
-  const auto d = static_cast<int>(dist(static_cast<float>(x), static_cast<float>(y),
-                                       static_cast<float>(LRS_CENTRE_X),
-                                       static_cast<float>(LRS_CENTRE_Y)));
+  const auto d =
+      static_cast<int>(dist(static_cast<float>(x), static_cast<float>(y),
+                            static_cast<float>(LRS_CENTRE_X), static_cast<float>(LRS_CENTRE_Y)));
   if (d < lrs_range) {
     putpixel(x, y, col);
     return 1;

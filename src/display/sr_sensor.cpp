@@ -27,10 +27,10 @@ constexpr double DOCK_FLOOR = 0.01;
 std::int32_t srs_project(std::int32_t ob) { return ob * 4 / 100 + SRS_CENTRE; }
 
 void srs_starbase(const obj &base) {
-  float dis = static_cast<float>(
-      dist(static_cast<float>(xse * 100.0), static_cast<float>(yse * 100.0),
-           static_cast<float>(base.x), static_cast<float>(base.y)) /
-      100.0);
+  float dis =
+      static_cast<float>(dist(static_cast<float>(xse * 100.0), static_cast<float>(yse * 100.0),
+                              static_cast<float>(base.x), static_cast<float>(base.y)) /
+                         100.0);
   // A starbase right on the ship would otherwise divide the services by zero.
   if (dis < DOCK_FLOOR) dis = static_cast<float>(DOCK_FLOOR);
   if (dis < DOCK_SERVICE) docking(dis);

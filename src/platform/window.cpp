@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "platform/window_palette.h"
 
 namespace {
@@ -26,9 +27,20 @@ constexpr int WINDOW_FRAMES_PER_SECOND = 30;
 constexpr char WINDOW_TITLE[] = "Quadrant Patrol";
 
 SDL_Window *window = nullptr;
-SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
 bool sdl_started = false;
+
+// The present path. The screen is expanded straight into the window's own
+// surface, each screen pixel a square of whole window pixels: one pass over
+// the picture, far cheaper than a renderer's general scaling.
+std::uint32_t palette[16];    // the sixteen colours in the window surface's format
+Uint32 palette_format = SDL_PIXELFORMAT_UNKNOWN;
+bool borders_stale = true;    // the surface's margins need painting black
+SDL_Surface *last_surface = nullptr;
+int last_w = 0;
+int last_h = 0;
+// For a window surface that is not 32-bit, or a window smaller than the
+// screen: the screen at its own size, scaled by SDL's blit.
+SDL_Surface *staging = nullptr;
 
 // Pace, in performance-counter units.
 Uint64 frame_period = 0;
@@ -151,6 +163,7 @@ void pump_events() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) request_close();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) borders_stale = true;
         break;
       case SDL_KEYDOWN:
         key_down(event.key);
@@ -164,19 +177,75 @@ void pump_events() {
   }
 }
 
-void present() {
-  void *pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    window_convert_screen(platform_screen(), pixels, static_cast<std::size_t>(pitch));
-    SDL_UnlockTexture(texture);
+void map_palette(const SDL_PixelFormat *format, std::uint32_t (&colours)[16]) {
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t rgb = WINDOW_COLOURS[i];
+    colours[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                            static_cast<Uint8>(rgb));
   }
-  // Black borders where the window's shape differs from 4:3 or from a whole
-  // multiple of the screen.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+}
+
+// The rare path: the screen at its own size, then SDL's scaled blit into the
+// largest 4:3 box that fits.
+void present_through_staging(SDL_Surface *surface, int scale) {
+  if (staging == nullptr) {
+    staging = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                             SDL_PIXELFORMAT_RGB888);
+    if (staging == nullptr) return;
+  }
+  std::uint32_t colours[16];
+  map_palette(staging->format, colours);
+  if (SDL_LockSurface(staging) != 0) return;
+  window_expand_screen(platform_screen(), colours, 1, staging->pixels,
+                       static_cast<std::size_t>(staging->pitch));
+  SDL_UnlockSurface(staging);
+  SDL_Rect box{0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
+  if (scale < 1) {
+    box.w = surface->w;
+    box.h = surface->w * SCREEN_HEIGHT / SCREEN_WIDTH;
+    if (box.h > surface->h) {
+      box.h = surface->h;
+      box.w = surface->h * SCREEN_WIDTH / SCREEN_HEIGHT;
+    }
+  }
+  box.x = (surface->w - box.w) / 2;
+  box.y = (surface->h - box.h) / 2;
+  SDL_BlitScaled(staging, nullptr, surface, &box);
+}
+
+void present() {
+  SDL_Surface *surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  // Black borders where the window's shape differs from the screen's whole
+  // multiples (a resized or fullscreen window); painted once per size.
+  if (borders_stale || surface != last_surface || surface->w != last_w || surface->h != last_h) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    borders_stale = false;
+    last_surface = surface;
+    last_w = surface->w;
+    last_h = surface->h;
+  }
+  int scale = surface->w / SCREEN_WIDTH;
+  if (surface->h / SCREEN_HEIGHT < scale) scale = surface->h / SCREEN_HEIGHT;
+  if (scale >= 1 && surface->format->BytesPerPixel == 4) {
+    if (palette_format != surface->format->format) {
+      map_palette(surface->format, palette);
+      palette_format = surface->format->format;
+    }
+    if (SDL_LockSurface(surface) == 0) {
+      const int left = (surface->w - SCREEN_WIDTH * scale) / 2;
+      const int top = (surface->h - SCREEN_HEIGHT * scale) / 2;
+      auto *corner = static_cast<std::uint8_t *>(surface->pixels) +
+                     static_cast<std::size_t>(top) * static_cast<std::size_t>(surface->pitch) +
+                     static_cast<std::size_t>(left) * 4;
+      window_expand_screen(platform_screen(), palette, scale, corner,
+                           static_cast<std::size_t>(surface->pitch));
+      SDL_UnlockSurface(surface);
+    }
+  } else {
+    present_through_staging(surface, scale);
+  }
+  SDL_UpdateWindowSurface(window);
 }
 
 // Sleeps until the current frame's time is up and starts the next one. A
@@ -202,11 +271,9 @@ void window_shutdown() {
     std::fclose(keylog);
     keylog = nullptr;
   }
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (staging != nullptr) SDL_FreeSurface(staging);
   if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  staging = nullptr;
   window = nullptr;
   if (sdl_started) SDL_Quit();
   sdl_started = false;
@@ -230,35 +297,39 @@ int window_scale() {
 
 }  // namespace
 
-bool backend_open(char *reason, std::size_t size) {
+void window_prepare() {
   // Only the drivers that open a window on a desktop: without a display SDL
   // would otherwise go on to others (a bare console, or none at all) and the
-  // game would play where nobody sees it. SDL_VIDEODRIVER still overrides.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // game would play where nobody sees it. Wayland is tried only where its
+  // session is announced, since its library prints its own complaint to the
+  // error stream otherwise. SDL_VIDEODRIVER still overrides.
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool wayland_session = wayland != nullptr && wayland[0] != '\0';
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_session ? "x11,wayland" : "x11");
+  const char *log_path = std::getenv("QPATROL_TEST_KEYLOG");
+  if (keylog == nullptr && log_path != nullptr && log_path[0] != '\0') {
+    keylog = std::fopen(log_path, "a");
+  }
+}
+
+bool backend_open(char *reason, std::size_t size) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(reason, size);
   sdl_started = true;
   std::atexit(window_shutdown);
+  // On X11 the window's surface goes to the server directly (shared memory)
+  // rather than through an OpenGL texture: without a graphics card the GL
+  // route costs the game most of a core. Wayland has no such direct route.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 
   const int scale = window_scale();
   window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return fail(reason, size);
   SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) return fail(reason, size);
-  // Square pixels: whole-number scaling of the 640 x 480 picture, centred.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ||
-      SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
-    return fail(reason, size);
-  }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (texture == nullptr) return fail(reason, size);
+  if (SDL_GetWindowSurface(window) == nullptr) return fail(reason, size);
   SDL_StartTextInput();
-
-  const char *log_path = std::getenv("QPATROL_TEST_KEYLOG");
-  if (log_path != nullptr && log_path[0] != '\0') keylog = std::fopen(log_path, "a");
 
   frame_period = SDL_GetPerformanceFrequency() / WINDOW_FRAMES_PER_SECOND;
   frame_deadline = SDL_GetPerformanceCounter() + frame_period;

@@ -1,31 +1,51 @@
-// The window's present path: the sixteen screen colours as 32-bit pixels and
-// the expansion of the colour-index screen into a 32-bit picture. Kept in a
-// header of its own, free of SDL, so that the platform benchmark measures the
-// very code the window runs every frame.
+// The window's present path: the sixteen screen colours and the expansion of
+// the colour-index screen into a 32-bit picture, each screen pixel a square
+// of whole window pixels. Kept in a header of its own, free of SDL, so that
+// the platform benchmark measures the very code the window runs every frame.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
-// The sixteen colours as 0xAARRGGBB (opaque), in colour-index order.
-constexpr std::uint32_t WINDOW_PALETTE[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+// The sixteen colours as 0xRRGGBB, in colour-index order.
+constexpr std::uint32_t WINDOW_COLOURS[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Writes the whole screen as 0xAARRGGBB pixels into `out`, whose rows are
-// `pitch_bytes` apart (a locked texture's rows may be wider than 640 pixels).
+// Writes the screen `scale` times enlarged into `out`: each screen pixel
+// becomes a square of scale x scale pixels of `palette` (the sixteen colours
+// in the window's own pixel format), and the picture's rows lie
+// `pitch_bytes` apart. The picture (640 * scale by 480 * scale) must fit.
 // The surface stores only 0..15, but the index is masked anyway so that a
 // stray byte can never read outside the palette.
-inline void window_convert_screen(const platform_screen_t &screen, void *out,
-                                  std::size_t pitch_bytes) {
-  auto *row_bytes = static_cast<std::uint8_t *>(out);
-  for (int y = 0; y < SCREEN_HEIGHT; ++y, row_bytes += pitch_bytes) {
-    auto *row = reinterpret_cast<std::uint32_t *>(row_bytes);
+inline void window_expand_screen(const platform_screen_t &screen,
+                                 const std::uint32_t (&palette)[16], int scale, void *out,
+                                 std::size_t pitch_bytes) {
+  const std::size_t row_bytes = sizeof(std::uint32_t) * SCREEN_WIDTH * scale;
+  auto *picture = static_cast<std::uint8_t *>(out);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    std::uint8_t *first = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
+    auto *row = reinterpret_cast<std::uint32_t *>(first);
     const std::uint8_t *src = screen[y];
-    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = WINDOW_PALETTE[src[x] & 15];
+    if (scale == 1) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = palette[src[x] & 15];
+    } else if (scale == 2) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const std::uint32_t c = palette[src[x] & 15];
+        row[2 * x] = c;
+        row[2 * x + 1] = c;
+      }
+    } else {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const std::uint32_t c = palette[src[x] & 15];
+        for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
+      }
+    }
+    // The other rows of the squares repeat the first.
+    for (int k = 1; k < scale; ++k) std::memcpy(first + pitch_bytes * k, first, row_bytes);
   }
 }

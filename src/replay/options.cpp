@@ -1,6 +1,7 @@
 // Command-line parsing for qpatrol-replay. Every argument is checked before the
-// game starts; an option given twice (other than --screenshot-at) is refused
-// rather than silently overriding the first.
+// game starts. An option given twice takes its last value, so that a test can
+// append its own --max-ticks to a script's command line; --screenshot-at adds
+// one screenshot per use.
 #include "replay/options.h"
 
 #include <cerrno>
@@ -30,8 +31,6 @@ std::string quoted(const std::string &text) { return "\"" + text + "\""; }
 bool replay_parse_options(int argc, const char *const *argv, replay_options *options,
                           std::string *error) {
   replay_options parsed;
-  bool seen_seed = false, seen_keys = false, seen_max = false, seen_trace = false;
-  bool seen_screenshot = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool takes_value = option == "--seed" || option == "--keys" ||
@@ -51,19 +50,6 @@ bool replay_parse_options(int argc, const char *const *argv, replay_options *opt
       return false;
     }
     const std::string value = argv[++i];
-    bool *seen = option == "--seed"         ? &seen_seed
-                 : option == "--keys"       ? &seen_keys
-                 : option == "--max-ticks"  ? &seen_max
-                 : option == "--trace"      ? &seen_trace
-                 : option == "--screenshot" ? &seen_screenshot
-                                            : nullptr;
-    if (seen != nullptr) {
-      if (*seen) {
-        *error = option + " is given twice";
-        return false;
-      }
-      *seen = true;
-    }
     if (option == "--seed") {
       long long seed = 0;
       if (!parse_integer(value, std::numeric_limits<std::int32_t>::min(),

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr std::uint32_t kSeeds[] = {0u,          1u,         2u,          7u,          42u,
-                                    1000u,       12345u,     32767u,      65535u,      65536u,
-                                    123456789u,  987654321u, 1700000000u, 1234567890u, 2147483647u,
+constexpr std::uint32_t kSeeds[] = {0u,          1u,          2u,          7u,          42u,
+                                    1000u,       12345u,      32767u,      65535u,      65536u,
+                                    123456789u,  987654321u,  1700000000u, 1234567890u, 2147483647u,
                                     2147483648u, 3000000000u, 4000000000u, 4294967295u, 314159265u};
 
 class GalaxySeeds : public WorldTest, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -33,7 +33,9 @@ TEST_P(GalaxySeeds, KeepsTotalsAndLimits) {
       mi += q.mi;
       EXPECT_EQ(q.ou, 0);
       EXPECT_LE(q.mi, 800);
-      if (x >= 23 || y >= 23) EXPECT_EQ(q.mi, 0);
+      if (x >= 23 || y >= 23) {
+        EXPECT_EQ(q.mi, 0);
+      }
     }
   }
   EXPECT_GE(en, 50);

@@ -1,0 +1,10 @@
+// What the window backend offers its executable besides backend.h: the
+// settings taken before the screen opens.
+#pragma once
+
+// Chooses the desktop video drivers and opens the test hook's key log when
+// QPATROL_TEST_KEYLOG names a file. qpatrol's main calls it before the game
+// starts; the call is also what links the window backend into the executable,
+// since the core reaches the backend only through backend.h, which a static
+// link resolves only from code already pulled in.
+void window_prepare();
