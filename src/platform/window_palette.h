@@ -25,23 +25,48 @@ constexpr std::uint32_t WINDOW_COLOURS[16] = {
 inline void window_expand_screen(const platform_screen_t &screen,
                                  const std::uint32_t (&palette)[16], int scale, void *out,
                                  std::size_t pitch_bytes) {
+  // Tables on the stack, which the stores cannot alias: every two screen
+  // pixels (16 x 16 cases) as one 64-bit pair of picture pixels, and every
+  // screen pixel doubled. A pair's byte order is the machine's, hence memcpy.
+  std::uint64_t pairs[256];
+  std::uint64_t doubles[16];
+  std::uint32_t single[16];
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t halves[2] = {palette[i & 15], palette[i >> 4]};
+    std::memcpy(&pairs[i], halves, sizeof halves);
+  }
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t halves[2] = {palette[i], palette[i]};
+    std::memcpy(&doubles[i], halves, sizeof halves);
+    single[i] = palette[i];
+  }
+
   const std::size_t row_bytes = sizeof(std::uint32_t) * SCREEN_WIDTH * scale;
   auto *picture = static_cast<std::uint8_t *>(out);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     std::uint8_t *first = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
-    auto *row = reinterpret_cast<std::uint32_t *>(first);
     const std::uint8_t *src = screen[y];
-    if (scale == 1) {
-      for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = palette[src[x] & 15];
-    } else if (scale == 2) {
-      for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const std::uint32_t c = palette[src[x] & 15];
-        row[2 * x] = c;
-        row[2 * x + 1] = c;
+    if (scale <= 2) {
+      // Eight screen pixels at a time, read as one word; only the low four
+      // bits of each byte are used.
+      for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, src + x, sizeof eight);
+        std::uint64_t wide[8];
+        if (scale == 1) {
+          for (int k = 0; k < 4; ++k) {
+            wide[k] = pairs[((eight >> (16 * k)) & 0x0F) | ((eight >> (16 * k + 4)) & 0xF0)];
+          }
+          std::memcpy(first + 4 * x, wide, 4 * sizeof(std::uint64_t));
+        } else {
+          for (int k = 0; k < 8; ++k) wide[k] = doubles[(eight >> (8 * k)) & 0x0F];
+          std::memcpy(first + 8 * x, wide, sizeof wide);
+        }
       }
     } else {
+      auto *row = reinterpret_cast<std::uint32_t *>(first);
       for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const std::uint32_t c = palette[src[x] & 15];
+        const std::uint32_t c = single[src[x] & 15];
         for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
       }
     }

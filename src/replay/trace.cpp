@@ -3,6 +3,7 @@
 // program altogether, gives the same digest for the same state.
 #include "replay/trace.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,18 @@
 #include "platform/platform.h"
 
 namespace {
+
+// prime^k for runs of k zero bytes, worked out when the tool is compiled.
+constexpr std::size_t ZERO_RUN_MAX = 1024;
+
+constexpr std::array<std::uint64_t, ZERO_RUN_MAX + 1> zero_run_factors() {
+  std::array<std::uint64_t, ZERO_RUN_MAX + 1> factors{};
+  factors[0] = 1;
+  for (std::size_t k = 1; k <= ZERO_RUN_MAX; ++k) factors[k] = factors[k - 1] * REPLAY_FNV_PRIME;
+  return factors;
+}
+
+constexpr std::array<std::uint64_t, ZERO_RUN_MAX + 1> ZERO_RUN_FACTOR = zero_run_factors();
 
 // Appends the little-endian bytes of an integer of `bytes` width.
 void put_le(unsigned char *&out, std::uint64_t value, int bytes) {
@@ -68,9 +81,27 @@ void append_qu(std::string &out, const qu &q) {
 
 std::uint64_t replay_fnv1a(const void *bytes, std::size_t size, std::uint64_t hash) {
   const unsigned char *p = static_cast<const unsigned char *>(bytes);
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= p[i];
-    hash *= REPLAY_FNV_PRIME;
+  const unsigned char *const end = p + size;
+  while (p < end) {
+    if (*p != 0) {
+      hash ^= *p++;
+      hash *= REPLAY_FNV_PRIME;
+      continue;
+    }
+    // Most of the screen is black: a zero byte leaves the xor as it is, so a
+    // run of k zeros multiplies by prime^k, one multiplication per run.
+    const unsigned char *q = p + 1;
+    while (end - q >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, q, sizeof word);
+      if (word != 0) break;
+      q += 8;
+    }
+    while (q < end && *q == 0) ++q;
+    std::size_t run = static_cast<std::size_t>(q - p);
+    for (; run > ZERO_RUN_MAX; run -= ZERO_RUN_MAX) hash *= ZERO_RUN_FACTOR[ZERO_RUN_MAX];
+    hash *= ZERO_RUN_FACTOR[run];
+    p = q;
   }
   return hash;
 }

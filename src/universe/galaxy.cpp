@@ -86,10 +86,11 @@ void create_galaxy2() {
     const int x = triangular(12);
     const int y = triangular(12);
     qu &entry = quads[y * GALAXY_SIDE + x];
-    if (entry.mi < MINOR_CAP) {
-      entry.mi = static_cast<std::uint16_t>(entry.mi + 1);
-      ++placed;
-    }
+    // Counted without a branch: once the centre fills up, whether an attempt
+    // lands on a full quadrant is a coin toss the processor cannot predict.
+    const int room = entry.mi < MINOR_CAP ? 1 : 0;
+    entry.mi = static_cast<std::uint16_t>(entry.mi + room);
+    placed += room;
   }
 
   // The player starts knowing the whole galaxy as generated.

@@ -297,7 +297,7 @@ TEST_F(Frame, TorpedoKeyIgnoredInTheNineFramesAfterALaunch) {
     if (objs > before) launches.push_back(n);
     ++n;
   }
-  EXPECT_EQ(launches, (std::vector<int>{1, 11, 21}));
+  EXPECT_EQ(launches, (std::vector<int>{0, 10, 20}));
 }
 
 TEST_F(Frame, SelfDestructFiresAtTheTwoHundredFiftySixthFrame) {

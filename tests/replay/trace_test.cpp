@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,19 @@ TEST(TraceDigest, Fnv1aAgreesWithAnIndependentComputation) {
   for (const auto &input : inputs) {
     SCOPED_TRACE(input.size());
     EXPECT_EQ(replay_fnv1a(input.data(), input.size()), reference_fnv1a(input));
+  }
+  // Runs of zero bytes of every length up to past the longest run worked in
+  // one step, alone, between other bytes and at either end.
+  for (std::size_t run : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 1023u, 1024u, 1025u, 2048u, 2049u,
+                          5000u, 307200u}) {
+    SCOPED_TRACE(run);
+    std::vector<unsigned char> zeros(run, 0);
+    EXPECT_EQ(replay_fnv1a(zeros.data(), zeros.size()), reference_fnv1a(zeros));
+    std::vector<unsigned char> mixed = {3, 0, 9};
+    mixed.insert(mixed.end(), zeros.begin(), zeros.end());
+    mixed.push_back(15);
+    mixed.insert(mixed.end(), zeros.begin(), zeros.end());
+    EXPECT_EQ(replay_fnv1a(mixed.data(), mixed.size()), reference_fnv1a(mixed));
   }
   // A digest continued over a second piece equals the digest of the whole.
   const std::uint64_t first = replay_fnv1a(all.data(), 100);
@@ -123,13 +135,16 @@ TEST_F(TraceLayout, ScreenIsOneByteperPixelRowByRow) {
 
 class TraceRecord : public WorldTest {};
 
-// The fields of a record, in their order.
+// The fields of a record, in their order: every "name": in the text.
 std::vector<std::string> field_names(const std::string &record) {
   std::vector<std::string> names;
-  const std::regex name("\"([a-z_]+)\":");
-  for (auto it = std::sregex_iterator(record.begin(), record.end(), name);
-       it != std::sregex_iterator(); ++it) {
-    names.push_back((*it)[1]);
+  for (std::size_t at = record.find('"'); at != std::string::npos;) {
+    const std::size_t end = record.find('"', at + 1);
+    if (end == std::string::npos) break;
+    if (end + 1 < record.size() && record[end + 1] == ':') {
+      names.push_back(record.substr(at + 1, end - at - 1));
+    }
+    at = record.find('"', end + 1);
   }
   return names;
 }

@@ -73,7 +73,7 @@ TEST_P(GalaxySeeds, StartQuadrantHoldsAStarbase) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GalaxySeeds, ::testing::ValuesIn(kSeeds));
 
-// The five placement steps written out from the rules, drawing from a
+// The five placement steps written out once more, drawing from a
 // separate generator. Returns the galaxy and counts the draws.
 struct reference_galaxy {
   std::array<std::array<int, 5>, GALAXY_CELLS> cells{};  // st, ba, en, ou, mi

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, PopulationLayout, ::testing::ValuesIn(kLayout
 
 class PopulationTest : public WorldTest {};
 
-// Every position worked out from the rules with a separate generator: the
+// Every position worked out by hand with a separate generator: the
 // star's two draws, then per object its angle, x radius and y radius.
 TEST_F(PopulationTest, EachObjectTakesAngleThenXRadiusThenYRadius) {
   const qu c{3, 2, 2, 0, 20};

@@ -8,11 +8,12 @@ hook, QPATROL_TEST_KEYLOG: one line per key poll that read codes, "TICK CODE
 ..."), never taken on trust from the sender.
 
 Cases:
-  keys        'H', '?', 'b', '/', 'b', the up arrow, then Escape: the game reads
-              72, 63, 98, 47, 98, 0 72 and 27, each press once, and exits 0;
-              the window is titled "Quadrant Patrol", twice the screen's size
-              on a 1280 x 1024 desktop, and shows square 2 x 2 pixels of the
-              sixteen colours.
+  keys        'H', '?', F11 twice, 'b', '/', 'b', the up arrow, then Escape: the
+              game reads 72, 63, 98, 47, 98, 0 72 and 27, each press once,
+              and exits 0; the window is titled "Quadrant Patrol", twice the
+              screen's size on a 1280 x 1024 desktop, and shows square 2 x 2
+              pixels of the sixteen colours; resized to 1000 x 700 it shows
+              the same picture at 1x, centred, with black borders.
   close       a WM_DELETE_WINDOW message, as a desktop sends it: the game reads
               27 and exits 0.
   no_display  no display at all: "Graphics error: <reason>" and exit status 1.
@@ -173,8 +174,8 @@ def find_window(env):
     return found[0]
 
 
-def check_picture(display, window_id, width, height):
-    """The window shows whole 2 x 2 pixels, each one of the sixteen colours."""
+def window_picture(display, window_id, width, height):
+    """The window's pixels as 0xRRGGBB, row by row."""
     from Xlib import X
     from Xlib import display as xdisplay
 
@@ -182,11 +183,16 @@ def check_picture(display, window_id, width, height):
     try:
         window = connection.create_resource_object("window", int(window_id))
         image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-        pixels = memoryview(image.data).cast("I")
     finally:
         connection.close()
-    check(len(pixels) == width * height, "the window's image has %d pixels" % len(pixels))
-    colours = {p & 0xFFFFFF for p in pixels}
+    check(image.depth == 24 and len(image.data) == 4 * width * height,
+          "the window's image is not %dx%d at 32 bits a pixel" % (width, height))
+    return [p & 0xFFFFFF for p in memoryview(image.data).cast("I")]
+
+
+def check_picture(pixels, width, height):
+    """The picture is made of whole 2 x 2 pixels, each one of the sixteen colours."""
+    colours = set(pixels)
     check(colours <= PALETTE, "colours outside the palette: %s"
           % sorted("%06x" % c for c in colours - PALETTE)[:8])
     check(len(colours) >= 2, "the window shows one colour only: %s" % colours)
@@ -195,6 +201,23 @@ def check_picture(display, window_id, width, height):
         check(row == pixels[(y + 1) * width:(y + 2) * width],
               "rows %d and %d of the window differ" % (y, y + 1))
         check(row[0::2] == row[1::2], "row %d has pixels narrower than 2" % y)
+
+
+def check_centred(small, width, height, large):
+    """`small` (width x height) shows `large` (1280 x 960, 2 x 2 pixels) at its
+    own size, centred, with black all around."""
+    left, top = (width - 640) // 2, (height - 480) // 2
+    for y in range(height):
+        row = small[y * width:(y + 1) * width]
+        if top <= y < top + 480:
+            check(row[left:left + 640] == large[(y - top) * 2 * 1280:(y - top) * 2 * 1280 + 1280:2],
+                  "row %d of the %dx%d window is not the screen's row %d"
+                  % (y, width, height, y - top))
+            border = row[:left] + row[left + 640:]
+        else:
+            border = row
+        check(not any(border), "row %d of the %dx%d window has a border that is not black"
+              % (y, width, height))
 
 
 def case_keys(executable, workdir):
@@ -217,19 +240,37 @@ def case_keys(executable, workdir):
             # the settle time lets a doubled code show up before the next press.
             presses = [
                 (["type", "H"], [72]),   # Shift+h types "H": the up arrow's code
-                (["type", "?"], [63]),   # opens the help screen
+                (["type", "?"], [63]),   # opens the help screen: the game stands still
+                "help is up",
+                (["key", "F11"], None),  # fullscreen on and off: no code for the game
+                (["key", "F11"], None),
                 (["type", "b"], [98]),   # back to the game
                 (["type", "/"], [47]),
                 (["type", "b"], [98]),
                 (["key", "Up"], [0, 72]),
             ]
             expected = []
-            for command, codes in presses:
+            for press in presses:
+                if press == "help is up":
+                    # A still picture: the same screen at 2x and, in a window
+                    # resized to 1000 x 700, at 1x in the middle of black.
+                    large = window_picture(x.display, window_id, width, height)
+                    check_picture(large, width, height)
+                    xdotool(env, "windowsize", "--sync", window_id, "1000", "700")
+                    time.sleep(0.5)
+                    check_centred(window_picture(x.display, window_id, 1000, 700), 1000, 700,
+                                  large)
+                    xdotool(env, "windowsize", "--sync", window_id, str(width), str(height))
+                    time.sleep(0.5)
+                    check(window_picture(x.display, window_id, width, height) == large,
+                          "the help screen changed while it was up")
+                    continue
+                command, codes = press
                 xdotool(env, *command)
-                expected.append(codes)
+                if codes is not None:
+                    expected.append(codes)
                 game.wait_for_codes(sum(len(c) for c in expected))
                 time.sleep(0.3)
-            check_picture(x.display, window_id, width, height)
             xdotool(env, "key", "Escape")
             expected.append([27])
             status = game.wait(30)

@@ -1,0 +1,93 @@
+// The window's present path: the screen expanded into a 32-bit picture at
+// whole scales, each screen pixel a square of one palette colour, rows at
+// any pitch, and nothing written outside the picture.
+#include "platform/window_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/world.h"
+
+namespace {
+
+// The sixteen colours as the game's palette defines them, 0xRRGGBB.
+constexpr std::uint32_t GAME_COLOURS[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+constexpr std::uint32_t UNTOUCHED = 0xDEADBEEF;
+
+struct expansion_case {
+  int scale;
+  int spare_pixels;  // pixels of padding at the end of each picture row
+};
+
+class WindowExpansion : public WorldTest, public ::testing::WithParamInterface<expansion_case> {};
+
+// A screen whose every pixel differs from its neighbours, with a few bytes
+// above 15 of the kind only a fault could leave (they must show as their low
+// four bits).
+void fill_test_screen() {
+  for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+      platform_screen()[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3 + x / 5) & 15);
+  platform_screen()[0][0] = 0xE1;
+  platform_screen()[2][4] = 0x96;
+  platform_screen()[1][9] = 0xF3;
+  platform_screen()[479][639] = 0x2A;
+}
+
+TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
+  const expansion_case c = GetParam();
+  fill_test_screen();
+  // A palette whose entries cannot be told apart by accident.
+  std::uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | (0x010203u * (i + 1));
+  const int width = SCREEN_WIDTH * c.scale;
+  const int height = SCREEN_HEIGHT * c.scale;
+  const int stride = width + c.spare_pixels;
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(stride) * height + c.spare_pixels,
+                                     UNTOUCHED);
+  window_expand_screen(platform_screen(), palette, c.scale, picture.data(),
+                       sizeof(std::uint32_t) * stride);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < stride; ++x) {
+      const std::uint32_t got = picture[static_cast<std::size_t>(y) * stride + x];
+      const std::uint32_t want =
+          x < width ? palette[platform_screen()[y / c.scale][x / c.scale] & 15] : UNTOUCHED;
+      if (got != want && ++wrong <= 5) {
+        ADD_FAILURE() << "picture pixel (" << x << ", " << y << ") is " << std::hex << got
+                      << ", expected " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  for (std::size_t i = static_cast<std::size_t>(stride) * height; i < picture.size(); ++i)
+    EXPECT_EQ(picture[i], UNTOUCHED) << "written past the picture at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowExpansion,
+                         ::testing::Values(expansion_case{1, 0}, expansion_case{1, 3},
+                                           expansion_case{2, 0}, expansion_case{2, 5},
+                                           expansion_case{3, 0}, expansion_case{3, 1}),
+                         [](const auto &info) {
+                           std::string name = "x";
+                           name += std::to_string(info.param.scale);
+                           name += "_spare";
+                           name += std::to_string(info.param.spare_pixels);
+                           return name;
+                         });
+
+TEST(WindowColours, AreTheGamePalette) {
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(WINDOW_COLOURS[i], GAME_COLOURS[i]);
+  }
+}
+
+}  // namespace
