@@ -56,7 +56,8 @@ std::vector<segment> spokes() {
   std::vector<segment> lines;
   for (int i = 0; i < 100; ++i) {
     const double a = i * 2 * 3.14159265358979 / 100;
-    lines.push_back({SENSOR_CENTRE, SENSOR_CENTRE, SENSOR_CENTRE + static_cast<int>(199 * std::cos(a)),
+    lines.push_back({SENSOR_CENTRE, SENSOR_CENTRE,
+                     SENSOR_CENTRE + static_cast<int>(199 * std::cos(a)),
                      SENSOR_CENTRE + static_cast<int>(199 * std::sin(a))});
   }
   return lines;
@@ -77,10 +78,10 @@ struct sdl_side {
   SDL_Renderer *renderer = nullptr;
 
   sdl_side() {
-    indexed = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 8,
-                                             SDL_PIXELFORMAT_INDEX8);
-    rgb = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
-                                         SDL_PIXELFORMAT_RGB888);
+    indexed =
+        SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 8, SDL_PIXELFORMAT_INDEX8);
+    rgb =
+        SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
     rgb_large = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2, 32,
                                                SDL_PIXELFORMAT_RGB888);
     if (indexed == nullptr || rgb == nullptr || rgb_large == nullptr) return;
@@ -211,8 +212,14 @@ void sdl_circle(benchmark::State &state) {
     int d = 1 - CIRCLE_RADIUS;
     const int c = SENSOR_CENTRE;
     while (x <= y) {
-      points.insert(points.end(), {{c + x, c + y}, {c - x, c + y}, {c + x, c - y}, {c - x, c - y},
-                                   {c + y, c + x}, {c - y, c + x}, {c + y, c - x}, {c - y, c - x}});
+      points.insert(points.end(), {{c + x, c + y},
+                                   {c - x, c + y},
+                                   {c + x, c - y},
+                                   {c - x, c - y},
+                                   {c + y, c + x},
+                                   {c - y, c + x},
+                                   {c + y, c - x},
+                                   {c - y, c - x}});
       if (d < 0) {
         d += 2 * x + 3;
       } else {
@@ -285,10 +292,8 @@ const pairing PAIRS[] = {
      sdl_fill8},
     {"clear the sensor window, 32-bit", "ours/bar_419x419", ours_bar, "sdl/FillRect32_419x419",
      sdl_fill32},
-    {"1000 pixels", "ours/putpixel_x1000", ours_putpixel, "sdl/RenderDrawPoints_x1000",
-     sdl_points},
-    {"100 lines of 200 pixels", "ours/line_x100", ours_lines, "sdl/RenderDrawLine_x100",
-     sdl_lines},
+    {"1000 pixels", "ours/putpixel_x1000", ours_putpixel, "sdl/RenderDrawPoints_x1000", sdl_points},
+    {"100 lines of 200 pixels", "ours/line_x100", ours_lines, "sdl/RenderDrawLine_x100", sdl_lines},
     {"circle of radius 57", "ours/circle_r57", ours_circle, "sdl/RenderDrawPoints_circle_r57",
      sdl_circle},
     {"whole screen to 32-bit", "ours/expand_screen_1x", ours_convert1, "sdl/BlitSurface_8to32",

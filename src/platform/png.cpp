@@ -53,8 +53,8 @@ bool platform_png_read(const char *path, platform_screen_t &screen, char *reason
     return false;
   }
   if (image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) {
-    std::snprintf(reason, size, "the picture is %u x %u, not %d x %d", image.width,
-                  image.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+    std::snprintf(reason, size, "the picture is %u x %u, not %d x %d", image.width, image.height,
+                  SCREEN_WIDTH, SCREEN_HEIGHT);
     png_image_free(&image);
     return false;
   }
@@ -73,8 +73,8 @@ bool platform_png_read(const char *path, platform_screen_t &screen, char *reason
         if (std::memcmp(PLATFORM_PALETTE[c], &rgb[at], 3) == 0) index = c;
       }
       if (index < 0) {
-        std::snprintf(reason, size, "pixel (%d, %d) is #%02X%02X%02X, not a palette colour", x,
-                      y, rgb[at], rgb[at + 1], rgb[at + 2]);
+        std::snprintf(reason, size, "pixel (%d, %d) is #%02X%02X%02X, not a palette colour", x, y,
+                      rgb[at], rgb[at + 1], rgb[at + 2]);
         return false;
       }
       screen[y][x] = static_cast<std::uint8_t>(index);

@@ -24,5 +24,4 @@ bool platform_png_write(const char *path, const platform_screen_t &screen, char 
 // Reads a 640 x 480 picture back into colour indices. Returns false, with the
 // reason, when the file cannot be read, has another size, or holds a colour
 // outside the palette.
-bool platform_png_read(const char *path, platform_screen_t &screen, char *reason,
-                       std::size_t size);
+bool platform_png_read(const char *path, platform_screen_t &screen, char *reason, std::size_t size);

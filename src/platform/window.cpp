@@ -9,6 +9,8 @@
 // in order (the last one is what the game got). The count read is measured
 // on the buffer itself after the poll, so the log shows what the game
 // consumed, not merely what the window sent.
+#include "platform/window.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,7 +19,6 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 #include "platform/window_palette.h"
 
 namespace {
@@ -32,9 +33,9 @@ bool sdl_started = false;
 // The present path. The screen is expanded straight into the window's own
 // surface, each screen pixel a square of whole window pixels: one pass over
 // the picture, far cheaper than a renderer's general scaling.
-std::uint32_t palette[16];    // the sixteen colours in the window surface's format
+std::uint32_t palette[16];  // the sixteen colours in the window surface's format
 Uint32 palette_format = SDL_PIXELFORMAT_UNKNOWN;
-bool borders_stale = true;    // the surface's margins need painting black
+bool borders_stale = true;  // the surface's margins need painting black
 SDL_Surface *last_surface = nullptr;
 int last_w = 0;
 int last_h = 0;
@@ -54,7 +55,7 @@ std::FILE *keylog = nullptr;
 int sent[PLATFORM_KEY_BUFFER];  // what this backend put into the buffer, oldest first
 int sent_head = 0;
 int sent_count = 0;
-int buffer_count_seen = 0;      // the buffer's count when the log last looked
+int buffer_count_seen = 0;  // the buffer's count when the log last looked
 std::int64_t last_poll_tick = -1;
 
 // Books the codes that inkey took out of the buffer since the log last
@@ -189,8 +190,8 @@ void map_palette(const SDL_PixelFormat *format, std::uint32_t (&colours)[16]) {
 // largest 4:3 box that fits.
 void present_through_staging(SDL_Surface *surface, int scale) {
   if (staging == nullptr) {
-    staging = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
-                                             SDL_PIXELFORMAT_RGB888);
+    staging =
+        SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
     if (staging == nullptr) return;
   }
   std::uint32_t colours[16];

@@ -33,16 +33,16 @@ bool replay_parse_options(int argc, const char *const *argv, replay_options *opt
   replay_options parsed;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    const bool takes_value = option == "--seed" || option == "--keys" ||
-                             option == "--max-ticks" || option == "--trace" ||
-                             option == "--screenshot" || option == "--screenshot-at";
+    const bool takes_value = option == "--seed" || option == "--keys" || option == "--max-ticks" ||
+                             option == "--trace" || option == "--screenshot" ||
+                             option == "--screenshot-at";
     if (option == "--trace-objects") {
       parsed.trace_objects = true;
       continue;
     }
     if (!takes_value) {
-      *error = (option.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") +
-               quoted(option);
+      *error =
+          (option.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(option);
       return false;
     }
     if (i + 1 >= argc) {

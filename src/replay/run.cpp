@@ -103,7 +103,8 @@ void on_poll(std::int64_t tick) {
     for (const replay_key &key : ticks[session.next_keys].keys) push_key(key);
     ++session.next_keys;
   }
-  while (session.next_shot < session.shots.size() && session.shots[session.next_shot].tick <= tick) {
+  while (session.next_shot < session.shots.size() &&
+         session.shots[session.next_shot].tick <= tick) {
     const replay_shot &shot = session.shots[session.next_shot];
     ++session.next_shot;
     if (!write_screenshot(shot.path)) end_run(REPLAY_FAILED);
@@ -114,8 +115,7 @@ void on_poll(std::int64_t tick) {
 
 void on_frame_end() {
   if (session.trace != nullptr) {
-    const std::string record =
-        replay_trace_record(session.frames, session.options->trace_objects);
+    const std::string record = replay_trace_record(session.frames, session.options->trace_objects);
     std::fwrite(record.data(), 1, record.size(), session.trace);
     std::fputc('\n', session.trace);
   }
@@ -135,9 +135,8 @@ int replay_run(const replay_options &options, const replay_script &script, repla
   session.script = &script;
   session.stop = stop;
   session.shots = options.shots;
-  std::stable_sort(
-      session.shots.begin(), session.shots.end(),
-      [](const replay_shot &a, const replay_shot &b) { return a.tick < b.tick; });
+  std::stable_sort(session.shots.begin(), session.shots.end(),
+                   [](const replay_shot &a, const replay_shot &b) { return a.tick < b.tick; });
   if (options.trace == "-") {
     session.trace = stdout;
   } else if (!options.trace.empty()) {

@@ -9,10 +9,10 @@
 #include "replay/script.h"
 
 // Exit statuses of a run.
-constexpr int REPLAY_ENDED = 0;       // the game ended by itself (victory, destruction, Escape)
-constexpr int REPLAY_FAILED = 1;      // a screenshot could not be written
-constexpr int REPLAY_BAD_INPUT = 2;   // a bad argument, key script or output file
-constexpr int REPLAY_MAX_TICKS = 3;   // --max-ticks stopped the game
+constexpr int REPLAY_ENDED = 0;      // the game ended by itself (victory, destruction, Escape)
+constexpr int REPLAY_FAILED = 1;     // a screenshot could not be written
+constexpr int REPLAY_BAD_INPUT = 2;  // a bad argument, key script or output file
+constexpr int REPLAY_MAX_TICKS = 3;  // --max-ticks stopped the game
 
 // Ends the run with a status from deep inside the game (the tick limit, Escape
 // in the help screen). qpatrol-replay ends the process; a test may unwind.

@@ -143,10 +143,10 @@ std::string replay_trace_record(std::int64_t frame, bool with_objects) {
   out.reserve(with_objects ? 1024 + 96 * static_cast<std::size_t>(live_objects()) : 1024);
   append(out, "{\"frame\":%lld,\"tick\":%lld", static_cast<long long>(frame),
          static_cast<long long>(platform_ticks()));
-  append(out, ",\"tim\":%u,\"power\":%d,\"s_shield\":%d,\"srs_range\":%d,\"lrs_range\":%d",
-         tim, power, s_shield, srs_range, lrs_range);
-  append(out, ",\"crew\":%d,\"dock\":%d,\"self_destruct\":%d,\"sdt\":%u,\"enemies\":%d", crew,
-         dock, self_destruct, sdt, enemies);
+  append(out, ",\"tim\":%u,\"power\":%d,\"s_shield\":%d,\"srs_range\":%d,\"lrs_range\":%d", tim,
+         power, s_shield, srs_range, lrs_range);
+  append(out, ",\"crew\":%d,\"dock\":%d,\"self_destruct\":%d,\"sdt\":%u,\"enemies\":%d", crew, dock,
+         self_destruct, sdt, enemies);
   append(out, ",\"xqu\":%d,\"yqu\":%d", xqu, yqu);
   const struct {
     const char *name;

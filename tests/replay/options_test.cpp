@@ -1,11 +1,11 @@
 // The command line of qpatrol-replay: every option read, every bad argument
 // refused with a message saying what is wrong.
+#include "replay/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "replay/options.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ TEST(ReplayOptions, DefaultsPressNothingAndRecordNothing) {
 TEST(ReplayOptions, EveryOptionIsRead) {
   replay_options options;
   std::string error;
-  ASSERT_TRUE(parse({"--seed", "-2147483648", "--keys", "-", "--max-ticks", "0", "--trace", "t.jsonl",
-                     "--trace-objects", "--screenshot", "end.png", "--screenshot-at",
+  ASSERT_TRUE(parse({"--seed", "-2147483648", "--keys", "-", "--max-ticks", "0", "--trace",
+                     "t.jsonl", "--trace-objects", "--screenshot", "end.png", "--screenshot-at",
                      "12:a.png", "--screenshot-at", "3:dir:with:colons.png"},
                     &options, &error))
       << error;
@@ -52,10 +52,11 @@ TEST(ReplayOptions, EveryOptionIsRead) {
 TEST(ReplayOptions, TheLastOfARepeatedOptionHolds) {
   replay_options options;
   std::string error;
-  ASSERT_TRUE(parse({"--seed", "1", "--max-ticks", "300", "--trace", "a", "--keys", "k1",
-                     "--screenshot", "e1.png", "--seed", "2", "--max-ticks", "25", "--trace",
-                     "b", "--keys", "k2", "--screenshot", "e2.png"},
-                    &options, &error))
+  ASSERT_TRUE(parse(
+      {"--seed",       "1",      "--max-ticks",  "300",   "--trace",     "a",  "--keys",  "k1",
+       "--screenshot", "e1.png", "--seed",       "2",     "--max-ticks", "25", "--trace", "b",
+       "--keys",       "k2",     "--screenshot", "e2.png"},
+      &options, &error))
       << error;
   EXPECT_EQ(options.seed, 2);
   EXPECT_EQ(options.max_ticks, 25);

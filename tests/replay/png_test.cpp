@@ -1,7 +1,8 @@
 // Screenshots: one image pixel per screen pixel, 640 x 480, 8-bit RGB in the
 // game's sixteen colours, checked by decoding with libpng directly.
-#include <png.h>
+#include "platform/png.h"
 
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
 #include "support/world.h"
 
 namespace {
@@ -68,8 +68,7 @@ TEST_F(Screenshot, EveryColourIsWrittenAsItsRgbAtItsPixel) {
   putpixel(639, 479, 31);  // stored as 15
   const std::string path = file("colours.png");
   char reason[256] = "";
-  ASSERT_TRUE(platform_png_write(path.c_str(), platform_screen(), reason, sizeof reason))
-      << reason;
+  ASSERT_TRUE(platform_png_write(path.c_str(), platform_screen(), reason, sizeof reason)) << reason;
   const decoded d = decode(path);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 640u);

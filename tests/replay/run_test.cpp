@@ -2,6 +2,8 @@
 // arrive just before their poll, the tick limit stops with status 3, the
 // trace has one record per finished frame, screenshots show the screen just
 // before their poll.
+#include "replay/run.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/png.h"
-#include "replay/run.h"
 #include "replay/trace.h"
 #include "support/world.h"
 
@@ -219,8 +220,9 @@ TEST_F(ReplayRun, AnUnwritableTraceRefusesToRun) {
   const run_result r = run(options, "");
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.status, REPLAY_BAD_INPUT);
-  EXPECT_EQ(err, "qpatrol-replay: cannot write /nonexistent/dir/trace.jsonl: No such file or "
-                 "directory\n");
+  EXPECT_EQ(err,
+            "qpatrol-replay: cannot write /nonexistent/dir/trace.jsonl: No such file or "
+            "directory\n");
   EXPECT_EQ(platform_ticks(), 0);
   EXPECT_EQ(core_draws(), 0u) << "the game did not start";
 }

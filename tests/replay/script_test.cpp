@@ -1,11 +1,11 @@
 // Key scripts: every kind of bad line is refused with its file, line and
 // reason; good scripts give the keys, in order, at their ticks.
+#include "replay/script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "replay/script.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ const bad_script BAD_SCRIPTS[] = {
     {"1 \\\n", "keys.txt:1: a lone \"\\\" is not a key (write \\92 for its code)"},
     {"1 \\256\n", "keys.txt:1: key code \\256 is outside 0..255"},
     {"1 \\0256\n", "keys.txt:1: key code \\0256 is outside 0..255"},
-    {"1 \\99999999999999999999\n",
-     "keys.txt:1: key code \\99999999999999999999 is outside 0..255"},
+    {"1 \\99999999999999999999\n", "keys.txt:1: key code \\99999999999999999999 is outside 0..255"},
     {"1 \\x1b\n", "keys.txt:1: bad key code \"\\x1b\" (\\ takes a decimal code 0..255)"},
     {"1 \\-1\n", "keys.txt:1: bad key code \"\\-1\" (\\ takes a decimal code 0..255)"},
     {"1 \x07\n", "keys.txt:1: byte 0x07 is not a printable key (write \\7)"},

@@ -1,6 +1,8 @@
 // Trace records: the FNV-1a digest, the byte layouts the digests are taken
 // over, the order and spelling of the record's fields, and floats that read
 // back to the very same value.
+#include "replay/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "replay/trace.h"
 #include "support/world.h"
 
 namespace {
@@ -31,9 +32,8 @@ TEST(TraceDigest, Fnv1aMatchesThePublishedVectors) {
   const struct {
     const char *text;
     std::uint64_t digest;
-  } vectors[] = {{"", 0xcbf29ce484222325ull},
-                 {"a", 0xaf63dc4c8601ec8cull},
-                 {"foobar", 0x85944171f73967e8ull}};
+  } vectors[] = {
+      {"", 0xcbf29ce484222325ull}, {"a", 0xaf63dc4c8601ec8cull}, {"foobar", 0x85944171f73967e8ull}};
   for (const auto &v : vectors) {
     SCOPED_TRACE(v.text);
     EXPECT_EQ(replay_fnv1a(v.text, std::strlen(v.text)), v.digest);
@@ -52,8 +52,8 @@ TEST(TraceDigest, Fnv1aAgreesWithAnIndependentComputation) {
   }
   // Runs of zero bytes of every length up to past the longest run worked in
   // one step, alone, between other bytes and at either end.
-  for (std::size_t run : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 1023u, 1024u, 1025u, 2048u, 2049u,
-                          5000u, 307200u}) {
+  for (std::size_t run :
+       {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 1023u, 1024u, 1025u, 2048u, 2049u, 5000u, 307200u}) {
     SCOPED_TRACE(run);
     std::vector<unsigned char> zeros(run, 0);
     EXPECT_EQ(replay_fnv1a(zeros.data(), zeros.size()), reference_fnv1a(zeros));
@@ -150,12 +150,12 @@ std::vector<std::string> field_names(const std::string &record) {
 }
 
 const std::vector<std::string> RECORD_FIELDS = {
-    "frame",  "tick",     "tim",          "power",       "s_shield",       "srs_range",
-    "lrs_range", "crew",  "dock",         "self_destruct", "sdt",          "enemies",
-    "xqu",    "yqu",      "xse",          "yse",         "xmo",            "ymo",
-    "s_dir",  "s_speed",  "objs",         "t_recoil",    "damage",         "endprog",
-    "mov",    "quadcons", "draws",        "objs_digest", "quads_digest",   "quadexp_digest",
-    "explored", "screen_digest"};
+    "frame",     "tick",         "tim",   "power",         "s_shield",     "srs_range",
+    "lrs_range", "crew",         "dock",  "self_destruct", "sdt",          "enemies",
+    "xqu",       "yqu",          "xse",   "yse",           "xmo",          "ymo",
+    "s_dir",     "s_speed",      "objs",  "t_recoil",      "damage",       "endprog",
+    "mov",       "quadcons",     "draws", "objs_digest",   "quads_digest", "quadexp_digest",
+    "explored",  "screen_digest"};
 
 TEST_F(TraceRecord, FieldsComeInTheirOrderWithTheirValues) {
   tim = 7;
@@ -231,8 +231,8 @@ TEST_F(TraceRecord, ObjectsFollowTheDigestsWhenAskedFor) {
 }
 
 TEST_F(TraceRecord, FloatsReadBackBitForBit) {
-  const float values[] = {0.1f,        -1.5e-6f,   0.09817476875f, 1.0e-45f,    3.4e38f,
-                          123456.789f, 999.999939f, -18655.25f,    1.17549435e-38f, 16777217.0f};
+  const float values[] = {0.1f,        -1.5e-6f,    0.09817476875f, 1.0e-45f,        3.4e38f,
+                          123456.789f, 999.999939f, -18655.25f,     1.17549435e-38f, 16777217.0f};
   for (float v : values) {
     SCOPED_TRACE(v);
     xse = v;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct expansion_case {
   int scale;
   int spare_pixels;  // pixels of padding at the end of each picture row
 };
+
+void PrintTo(const expansion_case &c, std::ostream *os) {
+  *os << "scale " << c.scale << ", " << c.spare_pixels << " spare pixels a row";
+}
 
 class WindowExpansion : public WorldTest, public ::testing::WithParamInterface<expansion_case> {};
 
