@@ -32,10 +32,13 @@ bool sdl_started = false;
 
 // The present path. The screen is expanded straight into the window's own
 // surface, each screen pixel a square of whole window pixels: one pass over
-// the picture, far cheaper than a renderer's general scaling.
+// the picture, far cheaper than a renderer's general scaling. Only the rows
+// that changed since the last present are expanded and sent, so a still
+// screen (the help screen waiting for a key) costs next to nothing.
 std::uint32_t palette[16];  // the sixteen colours in the window surface's format
 Uint32 palette_format = SDL_PIXELFORMAT_UNKNOWN;
-bool borders_stale = true;  // the surface's margins need painting black
+platform_screen_t shown;    // the screen as last presented
+bool window_stale = true;   // the whole window needs painting (new, resized, exposed)
 SDL_Surface *last_surface = nullptr;
 int last_w = 0;
 int last_h = 0;
@@ -164,7 +167,9 @@ void pump_events() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) request_close();
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) borders_stale = true;
+        // Any change to the window (shown, exposed, resized, restored) may
+        // have lost what it showed: the next present paints all of it.
+        window_stale = true;
         break;
       case SDL_KEYDOWN:
         key_down(event.key);
@@ -217,36 +222,61 @@ void present_through_staging(SDL_Surface *surface, int scale) {
 void present() {
   SDL_Surface *surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
-  // Black borders where the window's shape differs from the screen's whole
-  // multiples (a resized or fullscreen window); painted once per size.
-  if (borders_stale || surface != last_surface || surface->w != last_w || surface->h != last_h) {
+  if (window_stale || surface != last_surface || surface->w != last_w || surface->h != last_h) {
+    // Black borders where the window's shape differs from the screen's
+    // whole multiples (a resized or fullscreen window).
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    borders_stale = false;
+    window_stale = true;
     last_surface = surface;
     last_w = surface->w;
     last_h = surface->h;
   }
   int scale = surface->w / SCREEN_WIDTH;
   if (surface->h / SCREEN_HEIGHT < scale) scale = surface->h / SCREEN_HEIGHT;
-  if (scale >= 1 && surface->format->BytesPerPixel == 4) {
-    if (palette_format != surface->format->format) {
-      map_palette(surface->format, palette);
-      palette_format = surface->format->format;
-    }
-    if (SDL_LockSurface(surface) == 0) {
-      const int left = (surface->w - SCREEN_WIDTH * scale) / 2;
-      const int top = (surface->h - SCREEN_HEIGHT * scale) / 2;
-      auto *corner = static_cast<std::uint8_t *>(surface->pixels) +
-                     static_cast<std::size_t>(top) * static_cast<std::size_t>(surface->pitch) +
-                     static_cast<std::size_t>(left) * 4;
-      window_expand_screen(platform_screen(), palette, scale, corner,
-                           static_cast<std::size_t>(surface->pitch));
-      SDL_UnlockSurface(surface);
-    }
-  } else {
+  if (scale < 1 || surface->format->BytesPerPixel != 4) {
     present_through_staging(surface, scale);
+    SDL_UpdateWindowSurface(window);
+    window_stale = false;
+    return;
   }
-  SDL_UpdateWindowSurface(window);
+  if (palette_format != surface->format->format) {
+    map_palette(surface->format, palette);
+    palette_format = surface->format->format;
+    window_stale = true;
+  }
+  const int left = (surface->w - SCREEN_WIDTH * scale) / 2;
+  const int top = (surface->h - SCREEN_HEIGHT * scale) / 2;
+  const platform_screen_t &screen = platform_screen();
+  // The runs of rows that differ from what the window shows.
+  SDL_Rect runs[SCREEN_HEIGHT / 2 + 1];
+  int run_count = 0;
+  if (SDL_LockSurface(surface) != 0) return;
+  auto *corner = static_cast<std::uint8_t *>(surface->pixels) +
+                 static_cast<std::size_t>(top) * static_cast<std::size_t>(surface->pitch) +
+                 static_cast<std::size_t>(left) * 4;
+  int y = 0;
+  while (y < SCREEN_HEIGHT) {
+    if (!window_stale && std::memcmp(screen[y], shown[y], SCREEN_WIDTH) == 0) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < SCREEN_HEIGHT &&
+           (window_stale || std::memcmp(screen[y], shown[y], SCREEN_WIDTH) != 0)) {
+      ++y;
+    }
+    window_expand_rows(screen, palette, scale, first, y, corner,
+                       static_cast<std::size_t>(surface->pitch));
+    std::memcpy(shown[first], screen[first], static_cast<std::size_t>(y - first) * SCREEN_WIDTH);
+    runs[run_count++] = {left, top + first * scale, SCREEN_WIDTH * scale, (y - first) * scale};
+  }
+  SDL_UnlockSurface(surface);
+  if (window_stale) {
+    SDL_UpdateWindowSurface(window);
+  } else if (run_count > 0) {
+    SDL_UpdateWindowSurfaceRects(window, runs, run_count);
+  }
+  window_stale = false;
 }
 
 // Sleeps until the current frame's time is up and starts the next one. A

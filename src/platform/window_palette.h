@@ -1,6 +1,6 @@
 // The window's present path: the sixteen screen colours and the expansion of
-// the colour-index screen into a 32-bit picture, each screen pixel a square
-// of whole window pixels. Kept in a header of its own, free of SDL, so that
+// the colour-index screen (or some of its rows) into a 32-bit picture, each
+// screen pixel a square of whole window pixels. Kept in a header of its own, free of SDL, so that
 // the platform benchmark measures the very code the window runs every frame.
 #pragma once
 
@@ -16,15 +16,17 @@ constexpr std::uint32_t WINDOW_COLOURS[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Writes the screen `scale` times enlarged into `out`: each screen pixel
-// becomes a square of scale x scale pixels of `palette` (the sixteen colours
-// in the window's own pixel format), and the picture's rows lie
-// `pitch_bytes` apart. The picture (640 * scale by 480 * scale) must fit.
-// The surface stores only 0..15, but the index is masked anyway so that a
-// stray byte can never read outside the palette.
-inline void window_expand_screen(const platform_screen_t &screen,
-                                 const std::uint32_t (&palette)[16], int scale, void *out,
-                                 std::size_t pitch_bytes) {
+// Writes the screen rows `first` to `end` - 1, `scale` times enlarged, into
+// the picture whose top left corner is `out`: each screen pixel becomes a
+// square of scale x scale pixels of `palette` (the sixteen colours in the
+// window's own pixel format), and the picture's rows lie `pitch_bytes` apart.
+// The picture (640 * scale by 480 * scale) must fit; the rows of other
+// screen rows are left as they are. The surface stores only 0..15, but only
+// the low four bits of a byte are used, so that a stray byte can never read
+// outside the palette.
+inline void window_expand_rows(const platform_screen_t &screen,
+                               const std::uint32_t (&palette)[16], int scale, int first, int end,
+                               void *out, std::size_t pitch_bytes) {
   // Tables on the stack, which the stores cannot alias: every two screen
   // pixels (16 x 16 cases) as one 64-bit pair of picture pixels, and every
   // screen pixel doubled. A pair's byte order is the machine's, hence memcpy.
@@ -43,8 +45,8 @@ inline void window_expand_screen(const platform_screen_t &screen,
 
   const std::size_t row_bytes = sizeof(std::uint32_t) * SCREEN_WIDTH * scale;
   auto *picture = static_cast<std::uint8_t *>(out);
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    std::uint8_t *first = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
+  for (int y = first; y < end; ++y) {
+    std::uint8_t *top = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
     const std::uint8_t *src = screen[y];
     if (scale <= 2) {
       // Eight screen pixels at a time, read as one word; only the low four
@@ -57,20 +59,27 @@ inline void window_expand_screen(const platform_screen_t &screen,
           for (int k = 0; k < 4; ++k) {
             wide[k] = pairs[((eight >> (16 * k)) & 0x0F) | ((eight >> (16 * k + 4)) & 0xF0)];
           }
-          std::memcpy(first + 4 * x, wide, 4 * sizeof(std::uint64_t));
+          std::memcpy(top + 4 * x, wide, 4 * sizeof(std::uint64_t));
         } else {
           for (int k = 0; k < 8; ++k) wide[k] = doubles[(eight >> (8 * k)) & 0x0F];
-          std::memcpy(first + 8 * x, wide, sizeof wide);
+          std::memcpy(top + 8 * x, wide, sizeof wide);
         }
       }
     } else {
-      auto *row = reinterpret_cast<std::uint32_t *>(first);
+      auto *row = reinterpret_cast<std::uint32_t *>(top);
       for (int x = 0; x < SCREEN_WIDTH; ++x) {
         const std::uint32_t c = single[src[x] & 15];
         for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
       }
     }
     // The other rows of the squares repeat the first.
-    for (int k = 1; k < scale; ++k) std::memcpy(first + pitch_bytes * k, first, row_bytes);
+    for (int k = 1; k < scale; ++k) std::memcpy(top + pitch_bytes * k, top, row_bytes);
   }
+}
+
+// The whole screen: window_expand_rows for every row.
+inline void window_expand_screen(const platform_screen_t &screen,
+                                 const std::uint32_t (&palette)[16], int scale, void *out,
+                                 std::size_t pitch_bytes) {
+  window_expand_rows(screen, palette, scale, 0, SCREEN_HEIGHT, out, pitch_bytes);
 }

@@ -98,8 +98,9 @@ case "$mode" in
     [ "$status" = 2 ] || fail "$keys: exited $status, not 2"
     got=$(cat "$scratch/err")
     [ "$got" = "$want" ] || fail "$keys: message \"$got\", expected \"$want\""
-    [ ! -e "$scratch/t" ] && [ ! -e "$scratch/end.png" ] ||
+    if [ -e "$scratch/t" ] || [ -e "$scratch/end.png" ]; then
       fail "$keys: the game ran before the script was refused"
+    fi
     echo "$keys: refused with \"$got\""
     ;;
   limits)

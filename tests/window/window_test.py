@@ -343,6 +343,8 @@ def cpu_seconds(pid):
 
 
 def measure_cpu(executable, workdir, seconds):
+    """Prints the game's CPU time and key polls a second over `seconds`; a
+    'z' (a key that does nothing, in play or in help) marks both ends."""
     for label, keys in (("in play", []), ("help screen up", ["?"])):
         with Xserver() as x:
             env = clean_env()
@@ -354,15 +356,22 @@ def measure_cpu(executable, workdir, seconds):
                 for key in keys:
                     xdotool(env, "type", key)
                 time.sleep(2)
+                read_before = game.codes_read()
+                xdotool(env, "type", "z")
+                game.wait_for_codes(read_before + 1)
                 before, start = cpu_seconds(game.proc.pid), time.monotonic()
                 time.sleep(seconds)
                 used, wall = cpu_seconds(game.proc.pid) - before, time.monotonic() - start
-                print("%-15s %.2f s CPU in %.1f s: %.1f%% of one core"
-                      % (label, used, wall, 100 * used / wall))
+                xdotool(env, "type", "z")
+                game.wait_for_codes(read_before + 2)
+                marks = [tick for tick, codes in game.reads() if codes == [122]]
+                print("%-15s %.2f s CPU in %.1f s: %.1f%% of one core, %.1f polls a second"
+                      % (label, used, wall, 100 * used / wall, (marks[-1] - marks[-2]) / wall))
                 xdotool(env, "key", "Escape")
                 game.wait(30)
             finally:
                 game.stop()
+            os.remove(game.keylog)
 
 
 def main():
