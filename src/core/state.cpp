@@ -85,19 +85,21 @@ void lower(std::uint16_t &count) {
 bool core_book_kill(int otype) {
   const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
                       core_pop_yqu < GALAXY_SIDE;
-  qu *entry = inside ? &quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu] : nullptr;
+  // Objects that came from beyond the galaxy's edge are booked nowhere.
+  if (!inside) return otype == OTYPE_ENEMY;
+  qu &entry = quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu];
   switch (otype) {
     case OTYPE_ENEMY:
-      if (entry != nullptr) lower(entry->en);
+      lower(entry.en);
       lower(quadcons.en);
       if (enemies > 0) --enemies;
       return true;
     case OTYPE_BASE:
-      if (entry != nullptr) lower(entry->ba);
+      lower(entry.ba);
       lower(quadcons.ba);
       return false;
     case OTYPE_PLANET:
-      if (entry != nullptr) lower(entry->st);
+      lower(entry.st);
       lower(quadcons.st);
       return false;
     default:

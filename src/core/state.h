@@ -88,7 +88,8 @@ float dist(float x1, float y1, float x2, float y2);
 float appx(float n);
 
 // Books the destruction of an object of `otype` in the quadrant last
-// populated: lowers en, ba or st in quads (inside the galaxy only) and in
-// quadcons, and enemies for an enemy vessel, never below 0. Returns true for
+// populated: lowers en, ba or st in quads and in quadcons, and enemies for an
+// enemy vessel, never below 0; nothing at all when that quadrant lies outside
+// the galaxy. Returns true for
 // an enemy vessel (the caller then redraws the enemy counter).
 bool core_book_kill(int otype);

@@ -37,8 +37,8 @@ bool sdl_started = false;
 // screen (the help screen waiting for a key) costs next to nothing.
 std::uint32_t palette[16];  // the sixteen colours in the window surface's format
 Uint32 palette_format = SDL_PIXELFORMAT_UNKNOWN;
-platform_screen_t shown;    // the screen as last presented
-bool window_stale = true;   // the whole window needs painting (new, resized, exposed)
+platform_screen_t shown;   // the screen as last presented
+bool window_stale = true;  // the whole window needs painting (new, resized, exposed)
 SDL_Surface *last_surface = nullptr;
 int last_w = 0;
 int last_h = 0;

@@ -4,7 +4,5 @@
 
 // Chooses the desktop video drivers and opens the test hook's key log when
 // QPATROL_TEST_KEYLOG names a file. qpatrol's main calls it before the game
-// starts; the call is also what links the window backend into the executable,
-// since the core reaches the backend only through backend.h, which a static
-// link resolves only from code already pulled in.
+// starts.
 void window_prepare();

@@ -16,6 +16,49 @@ constexpr std::uint32_t WINDOW_COLOURS[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// One screen row at 1x: eight screen pixels at a time, read as one word,
+// each two of them one 64-bit pair from `pairs` (only the low four bits of a
+// byte are used).
+inline void window_expand_row_1x(const std::uint8_t *src, std::uint8_t *dst,
+                                 const std::uint64_t (&pairs)[256]) {
+  for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, src + x, sizeof eight);
+    // Each pair goes straight to the picture: gathering them in a local
+    // array first and copying it out stalls on the reload.
+    for (int k = 0; k < 4; ++k) {
+      const std::uint64_t two =
+          pairs[((eight >> (16 * k)) & 0x0F) | ((eight >> (16 * k + 4)) & 0xF0)];
+      std::memcpy(dst + 4 * x + 8 * k, &two, sizeof two);
+    }
+  }
+}
+
+// One screen row at 2x, both picture rows at once (`below` is the second):
+// each screen pixel one 64-bit doubled pixel in each.
+inline void window_expand_row_2x(const std::uint8_t *src, std::uint8_t *dst, std::uint8_t *below,
+                                 const std::uint64_t (&doubles)[16]) {
+  for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, src + x, sizeof eight);
+    for (int k = 0; k < 8; ++k) {
+      const std::uint64_t two = doubles[(eight >> (8 * k)) & 0x0F];
+      std::memcpy(dst + 8 * x + 8 * k, &two, sizeof two);
+      std::memcpy(below + 8 * x + 8 * k, &two, sizeof two);
+    }
+  }
+}
+
+// One screen row at any scale across.
+inline void window_expand_row_any(const std::uint8_t *src, std::uint8_t *dst,
+                                  const std::uint32_t (&single)[16], int scale) {
+  auto *row = reinterpret_cast<std::uint32_t *>(dst);
+  for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    const std::uint32_t c = single[src[x] & 15];
+    for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
+  }
+}
+
 // Writes the screen rows `first` to `end` - 1, `scale` times enlarged, into
 // the picture whose top left corner is `out`: each screen pixel becomes a
 // square of scale x scale pixels of `palette` (the sixteen colours in the
@@ -24,9 +67,8 @@ constexpr std::uint32_t WINDOW_COLOURS[16] = {
 // screen rows are left as they are. The surface stores only 0..15, but only
 // the low four bits of a byte are used, so that a stray byte can never read
 // outside the palette.
-inline void window_expand_rows(const platform_screen_t &screen,
-                               const std::uint32_t (&palette)[16], int scale, int first, int end,
-                               void *out, std::size_t pitch_bytes) {
+inline void window_expand_rows(const platform_screen_t &screen, const std::uint32_t (&palette)[16],
+                               int scale, int first, int end, void *out, std::size_t pitch_bytes) {
   // Tables on the stack, which the stores cannot alias: every two screen
   // pixels (16 x 16 cases) as one 64-bit pair of picture pixels, and every
   // screen pixel doubled. A pair's byte order is the machine's, hence memcpy.
@@ -42,38 +84,20 @@ inline void window_expand_rows(const platform_screen_t &screen,
     std::memcpy(&doubles[i], halves, sizeof halves);
     single[i] = palette[i];
   }
-
   const std::size_t row_bytes = sizeof(std::uint32_t) * SCREEN_WIDTH * scale;
   auto *picture = static_cast<std::uint8_t *>(out);
   for (int y = first; y < end; ++y) {
     std::uint8_t *top = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
-    const std::uint8_t *src = screen[y];
-    if (scale <= 2) {
-      // Eight screen pixels at a time, read as one word; only the low four
-      // bits of each byte are used.
-      for (int x = 0; x < SCREEN_WIDTH; x += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, src + x, sizeof eight);
-        std::uint64_t wide[8];
-        if (scale == 1) {
-          for (int k = 0; k < 4; ++k) {
-            wide[k] = pairs[((eight >> (16 * k)) & 0x0F) | ((eight >> (16 * k + 4)) & 0xF0)];
-          }
-          std::memcpy(top + 4 * x, wide, 4 * sizeof(std::uint64_t));
-        } else {
-          for (int k = 0; k < 8; ++k) wide[k] = doubles[(eight >> (8 * k)) & 0x0F];
-          std::memcpy(top + 8 * x, wide, sizeof wide);
-        }
-      }
+    if (scale == 1) {
+      window_expand_row_1x(screen[y], top, pairs);
+    } else if (scale == 2) {
+      // Both rows of the squares in one pass, cheaper than a copy after.
+      window_expand_row_2x(screen[y], top, top + pitch_bytes, doubles);
     } else {
-      auto *row = reinterpret_cast<std::uint32_t *>(top);
-      for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const std::uint32_t c = single[src[x] & 15];
-        for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
-      }
+      window_expand_row_any(screen[y], top, single, scale);
+      // The other rows of the squares repeat the first.
+      for (int k = 1; k < scale; ++k) std::memcpy(top + pitch_bytes * k, top, row_bytes);
     }
-    // The other rows of the squares repeat the first.
-    for (int k = 1; k < scale; ++k) std::memcpy(top + pitch_bytes * k, top, row_bytes);
   }
 }
 

@@ -98,6 +98,75 @@ TEST_F(EnemyTest, SteeringPassesOverOtherKindsAndReachesEveryVessel) {
   EXPECT_EQ(sectobj[5].info, 100.0f);
 }
 
+// The steering worked step by step from the rules, every named value stored
+// as a float: the position, the distance, the damped velocity, the bearing,
+// the speed and the energy. A rounding left out gives what a careless build
+// would compute: the bearing, or the velocity between the steps, kept in double.
+enum class Dropped { NONE, BEARING, VELOCITY };
+
+obj steer_by_the_rules(const obj &v, Dropped dropped) {
+  const auto x = static_cast<float>(v.x);
+  const auto y = static_cast<float>(v.y);
+  const double sx = 50000.0;
+  const double sy = 50000.0;
+  const auto en_dist = static_cast<float>(std::sqrt((x - sx) * (x - sx) + (y - sy) * (y - sy)));
+  const auto store = [dropped](double value) {
+    return dropped == Dropped::VELOCITY ? value : static_cast<double>(static_cast<float>(value));
+  };
+  double xmov = store(v.xmov * 0.994);
+  double ymov = store(v.ymov * 0.994);
+  double en_dir = std::atan2(sy - y, sx - x) + 0.1;
+  if (dropped != Dropped::BEARING) en_dir = static_cast<float>(en_dir);
+  const auto fx = static_cast<float>(xmov);
+  const auto fy = static_cast<float>(ymov);
+  const auto en_speed = static_cast<float>(std::sqrt(double{fx} * fx + double{fy} * fy));
+  float en_power = v.info;
+  if (en_power > 10.0 && en_speed < 1.0 && en_dist > 500.0) {
+    xmov = store(xmov + 0.1 * std::cos(en_dir));
+    ymov = store(ymov + 0.1 * std::sin(en_dir));
+    en_power = static_cast<float>(en_power - 0.1);
+  }
+  if (en_power > 0.0 && en_power <= 10.1 && en_dist < 5000.0) {
+    xmov = store(xmov - 0.05 * std::cos(en_dir));
+    ymov = store(ymov - 0.05 * std::sin(en_dir));
+    en_power = static_cast<float>(en_power - 0.1);
+  }
+  return obj{v.x, v.y, static_cast<float>(xmov), static_cast<float>(ymov), v.otype, en_power};
+}
+
+// Traces are compared bit for bit, so the steering must round exactly where
+// the rules store a value. Each vessel is placed where leaving out the named
+// rounding changes the last bit of its new velocity.
+struct RoundingCase {
+  obj vessel;
+  Dropped dropped;
+};
+
+const RoundingCase ROUNDINGS[] = {
+    {{47854, 46188, -0.5546875f, -0.2734375f, OTYPE_ENEMY, 5.0f}, Dropped::BEARING},
+    {{51428, 52220, -0.0234375f, -0.28125f, OTYPE_ENEMY, 5.0f}, Dropped::BEARING},
+    {{50381, 51053, 0.0234375f, -0.0625f, OTYPE_ENEMY, 100.0f}, Dropped::BEARING},
+    {{51607, 53124, -0.3359375f, 0.1875f, OTYPE_ENEMY, 100.0f}, Dropped::BEARING},
+    {{48126, 50385, 0.765625f, 0.0703125f, OTYPE_ENEMY, 5.0f}, Dropped::VELOCITY},
+    {{48054, 53366, 0.6953125f, -0.5546875f, OTYPE_ENEMY, 100.0f}, Dropped::VELOCITY},
+};
+
+TEST_F(EnemyTest, SteeringRoundsWhereTheRulesStore) {
+  for (const RoundingCase &c : ROUNDINGS) {
+    const obj &v = c.vessel;
+    SCOPED_TRACE(testing::Message() << "vessel at (" << v.x << ", " << v.y << ")");
+    const obj want = steer_by_the_rules(v, Dropped::NONE);
+    const obj careless = steer_by_the_rules(v, c.dropped);
+    ASSERT_TRUE(want.xmov != careless.xmov || want.ymov != careless.ymov)
+        << "the case no longer tells the two roundings apart";
+    sectobj[0] = v;
+    attack_formation(1, sectobj);
+    EXPECT_EQ(sectobj[0].xmov, want.xmov);
+    EXPECT_EQ(sectobj[0].ymov, want.ymov);
+    EXPECT_EQ(sectobj[0].info, want.info);
+  }
+}
+
 // Fire. One vessel at (vx, vy), the ship at (xse * 100, 50000).
 struct FireCase {
   const char *name;

@@ -188,7 +188,7 @@ TEST_F(KillBooking, LowersTheQuadrantLastPopulatedAndNeverBelowZero) {
   }
 }
 
-TEST_F(KillBooking, OutsideTheGalaxyTouchesNoTableEntry) {
+TEST_F(KillBooking, OutsideTheGalaxyBooksNothing) {
   const int places[][2] = {{-1, 0}, {25, 3}, {4, -2}, {30, 30}, {-1, -1}};
   for (const auto &p : places) {
     SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
@@ -199,7 +199,7 @@ TEST_F(KillBooking, OutsideTheGalaxyTouchesNoTableEntry) {
     quadcons = qu{};
     enemies = 3;
     EXPECT_TRUE(core_book_kill(OTYPE_ENEMY));
-    EXPECT_EQ(enemies, 2);
+    EXPECT_EQ(enemies, 3);
     for (const auto &q : quads) ASSERT_EQ(q.en, 1);
     EXPECT_EQ(quadcons.en, 0);
   }

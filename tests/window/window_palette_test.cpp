@@ -24,11 +24,14 @@ constexpr std::uint32_t UNTOUCHED = 0xDEADBEEF;
 
 struct expansion_case {
   int scale;
-  int spare_pixels;  // pixels of padding at the end of each picture row
+  int spare_pixels;         // pixels of padding at the end of each picture row
+  int first = 0;            // the screen rows expanded: first to end - 1 (all by default,
+  int end = SCREEN_HEIGHT;  // through window_expand_screen)
 };
 
 void PrintTo(const expansion_case &c, std::ostream *os) {
-  *os << "scale " << c.scale << ", " << c.spare_pixels << " spare pixels a row";
+  *os << "scale " << c.scale << ", " << c.spare_pixels << " spare pixels a row, rows " << c.first
+      << " to " << c.end - 1;
 }
 
 class WindowExpansion : public WorldTest, public ::testing::WithParamInterface<expansion_case> {};
@@ -57,14 +60,20 @@ TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
   const int stride = width + c.spare_pixels;
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(stride) * height + c.spare_pixels,
                                      UNTOUCHED);
-  window_expand_screen(platform_screen(), palette, c.scale, picture.data(),
-                       sizeof(std::uint32_t) * stride);
+  const std::size_t pitch = sizeof(std::uint32_t) * stride;
+  if (c.first == 0 && c.end == SCREEN_HEIGHT) {
+    window_expand_screen(platform_screen(), palette, c.scale, picture.data(), pitch);
+  } else {
+    window_expand_rows(platform_screen(), palette, c.scale, c.first, c.end, picture.data(), pitch);
+  }
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < stride; ++x) {
       const std::uint32_t got = picture[static_cast<std::size_t>(y) * stride + x];
+      const int row = y / c.scale;
+      const bool expanded = x < width && row >= c.first && row < c.end;
       const std::uint32_t want =
-          x < width ? palette[platform_screen()[y / c.scale][x / c.scale] & 15] : UNTOUCHED;
+          expanded ? palette[platform_screen()[row][x / c.scale] & 15] : UNTOUCHED;
       if (got != want && ++wrong <= 5) {
         ADD_FAILURE() << "picture pixel (" << x << ", " << y << ") is " << std::hex << got
                       << ", expected " << want;
@@ -79,12 +88,19 @@ TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
 INSTANTIATE_TEST_SUITE_P(Scales, WindowExpansion,
                          ::testing::Values(expansion_case{1, 0}, expansion_case{1, 3},
                                            expansion_case{2, 0}, expansion_case{2, 5},
-                                           expansion_case{3, 0}, expansion_case{3, 1}),
+                                           expansion_case{3, 0}, expansion_case{3, 1},
+                                           expansion_case{1, 2, 0, 1}, expansion_case{2, 0, 1, 3},
+                                           expansion_case{2, 4, 200, 480},
+                                           expansion_case{3, 0, 479, 480}),
                          [](const auto &info) {
                            std::string name = "x";
                            name += std::to_string(info.param.scale);
                            name += "_spare";
                            name += std::to_string(info.param.spare_pixels);
+                           name += "_rows";
+                           name += std::to_string(info.param.first);
+                           name += "to";
+                           name += std::to_string(info.param.end);
                            return name;
                          });
 

@@ -8,12 +8,14 @@ hook, QPATROL_TEST_KEYLOG: one line per key poll that read codes, "TICK CODE
 ..."), never taken on trust from the sender.
 
 Cases:
-  keys        'H', '?', F11 twice, 'b', '/', 'b', the up arrow, then Escape: the
-              game reads 72, 63, 98, 47, 98, 0 72 and 27, each press once,
-              and exits 0; the window is titled "Quadrant Patrol", twice the
-              screen's size on a 1280 x 1024 desktop, and shows square 2 x 2
-              pixels of the sixteen colours; resized to 1000 x 700 it shows
-              the same picture at 1x, centred, with black borders.
+  keys        'H', '?', 'p', 't', 'p', F11 twice, 'b', '/', 'b', the up arrow,
+              a held 'z', then Escape: the game reads 72, 63, 112, 116, 112,
+              98, 47, 98, 0 72, 122 repeated and 27, each press once, and
+              exits 0; the window is titled
+              "Quadrant Patrol", twice the screen's size on a 1280 x 1024
+              desktop, and shows square 2 x 2 pixels of the sixteen colours;
+              resized to 1000 x 700 it shows the same picture at 1x, centred,
+              with black borders; a help page shown again looks the same.
   close       a WM_DELETE_WINDOW message, as a desktop sends it: the game reads
               27 and exits 0.
   no_display  no display at all: "Graphics error: <reason>" and exit status 1.
@@ -242,15 +244,44 @@ def case_keys(executable, workdir):
                 (["type", "H"], [72]),   # Shift+h types "H": the up arrow's code
                 (["type", "?"], [63]),   # opens the help screen: the game stands still
                 "help is up",
+                (["type", "p"], [112]),  # the phasers page
+                "remember the page",
+                (["type", "t"], [116]),  # the torpedoes page
+                (["type", "p"], [112]),  # the phasers page again
+                "the page is back",
                 (["key", "F11"], None),  # fullscreen on and off: no code for the game
                 (["key", "F11"], None),
                 (["type", "b"], [98]),   # back to the game
                 (["type", "/"], [47]),
                 (["type", "b"], [98]),
                 (["key", "Up"], [0, 72]),
+                "hold z",                # a key that does nothing in play, held down
             ]
             expected = []
+            page = None
             for press in presses:
+                if press == "remember the page":
+                    page = window_picture(x.display, window_id, width, height)
+                    continue
+                if press == "hold z":
+                    # Held for 1.5 s, the key repeats at the desktop's rate
+                    # (Xvfb's: after 660 ms, 25 a second): 122 again and again.
+                    before = len(game.reads())
+                    xdotool(env, "keydown", "z")
+                    time.sleep(1.5)
+                    xdotool(env, "keyup", "z")
+                    time.sleep(0.3)
+                    held = [codes for _, codes in game.reads()[before:]]
+                    flat = [code for codes in held for code in codes]
+                    check(len(flat) >= 3 and set(flat) == {122}, "a held 'z' gave %s" % held)
+                    expected.extend(held)
+                    continue
+                if press == "the page is back":
+                    # Only the rows that changed are sent to the window: after
+                    # a page and back, every row must show the page again.
+                    check(window_picture(x.display, window_id, width, height) == page,
+                          "the phasers page differs after the torpedoes page")
+                    continue
                 if press == "help is up":
                     # A still picture: the same screen at 2x and, in a window
                     # resized to 1000 x 700, at 1x in the middle of black.
@@ -274,6 +305,7 @@ def case_keys(executable, workdir):
             xdotool(env, "key", "Escape")
             expected.append([27])
             status = game.wait(30)
+            check(page is not None and page != large, "the help pages did not change the window")
             check(status == 0, "exit status %d after Escape; stderr: %s" % (status, game.stderr()))
             reads = game.reads()
             check([codes for _, codes in reads] == expected,
