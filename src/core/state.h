@@ -16,9 +16,9 @@ struct qu {
 
 // One object of the current quadrant.
 struct obj {
-  std::int32_t x;      // position, quadrant units (100 to a sector unit)
+  std::int32_t x;  // position, quadrant units (100 to a sector unit)
   std::int32_t y;
-  float xmov;          // velocity, sector units per frame
+  float xmov;  // velocity, sector units per frame
   float ymov;
   std::int16_t otype;  // kind code, OTYPE_*
   float info;          // strength; an enemy vessel also spends it as its energy
@@ -49,19 +49,19 @@ extern float xmo, ymo;              // the ship's velocity, sector units per fra
 extern float xse, yse;              // the ship's position in its quadrant, sector units 0..1000
 extern float s_dir;                 // heading, radians from +x toward +y, never reduced
 extern std::int16_t xqu, yqu;       // the ship's quadrant: column and row (may leave 0..24)
-extern std::int16_t cnt;            // loop counter of the exhaust drawing; nothing kept between frames
+extern std::int16_t cnt;  // loop counter of the exhaust drawing; nothing kept between frames
 
 // The galaxy and what the player knows of it, indexed by row * 25 + column.
-extern qu quads[GALAXY_CELLS];            // true contents
-extern qu quadexp[GALAXY_CELLS];          // the player's knowledge
+extern qu quads[GALAXY_CELLS];               // true contents
+extern qu quadexp[GALAXY_CELLS];             // the player's knowledge
 extern std::uint8_t explored[GALAXY_CELLS];  // 1 where the player knows the quadrant
-extern std::int16_t enemies;              // enemy vessels left in the galaxy
-extern qu quadcons;                       // the counts of the quadrant last populated
+extern std::int16_t enemies;                 // enemy vessels left in the galaxy
+extern qu quadcons;                          // the counts of the quadrant last populated
 
 // Time and the rest.
-extern std::uint8_t tim;       // frame counter, wraps from 255 to 0
-extern std::int32_t t;         // the clock reading that seeded the random generator
-extern std::int16_t inst;      // 1 while the help screen is up: sensor clipping off
+extern std::uint8_t tim;        // frame counter, wraps from 255 to 0
+extern std::int32_t t;          // the clock reading that seeded the random generator
+extern std::int16_t inst;       // 1 while the help screen is up: sensor clipping off
 extern std::uint8_t dot[8][8];  // scratch glyph of the text output
 
 // The main loop's own variables, kept for the whole game.

@@ -102,7 +102,8 @@ TEST_F(Frame, CapitalsHKMPActAsTheArrows) {
 
 TEST_F(Frame, OtherCapitalsDigitsAndHighCodesDoNothing) {
   const world_snapshot idle = frame_with_keys([] {});
-  const int codes[] = {'A', 'B', 'I', 'Q', 'Z', '0', '5', '9', 'a', 'q', 'z', ' ', 13, 128, 200, 255};
+  const int codes[] = {'A', 'B', 'I', 'Q', 'Z', '0', '5', '9',
+                       'a', 'q', 'z', ' ', 13,  128, 200, 255};
   for (int code : codes) {
     SCOPED_TRACE(code);
     const world_snapshot s = frame_with_keys([code] { platform_key_push(code); });
@@ -125,15 +126,45 @@ TEST_F(Frame, EveryListedKeyCarriesOutItsCommand) {
        [&] { EXPECT_EQ(s_dir, static_cast<float>(heading - 0.09817476875)); }},
       {77, [&] { s_dir = heading; },
        [&] { EXPECT_EQ(s_dir, static_cast<float>(heading + 0.09817476875)); }},
-      {72, [&] { s_dir = 0.0f; xmo = ymo = 0.0f; s_speed = 0.0f; },
-       [] { EXPECT_EQ(xmo, 0.01f); EXPECT_EQ(ymo, 0.0f); EXPECT_EQ(power, 9998); }},
-      {80, [] { xmo = 1.0f; ymo = -2.0f; },
-       [] { EXPECT_EQ(xmo, 0.9f); EXPECT_EQ(ymo, -1.8f); EXPECT_EQ(power, 9998); }},
-      {99, [] { xmo = 0.0f; ymo = 1.0f; },
+      {72,
+       [&] {
+         s_dir = 0.0f;
+         xmo = ymo = 0.0f;
+         s_speed = 0.0f;
+       },
+       [] {
+         EXPECT_EQ(xmo, 0.01f);
+         EXPECT_EQ(ymo, 0.0f);
+         EXPECT_EQ(power, 9998);
+       }},
+      {80,
+       [] {
+         xmo = 1.0f;
+         ymo = -2.0f;
+       },
+       [] {
+         EXPECT_EQ(xmo, 0.9f);
+         EXPECT_EQ(ymo, -1.8f);
+         EXPECT_EQ(power, 9998);
+       }},
+      {99,
+       [] {
+         xmo = 0.0f;
+         ymo = 1.0f;
+       },
        [] { EXPECT_EQ(s_dir, static_cast<float>(std::atan2(1.0, 0.0))); }},
       {100, [] { dock = 0; }, [] { EXPECT_EQ(dock, 1); }},
-      {104, [] { s_dir = 0.0f; xmo = ymo = 0.0f; s_speed = 0.0f; },
-       [] { EXPECT_EQ(xmo, 0.1f); EXPECT_EQ(ymo, 0.0f); EXPECT_LE(power, 9999); }},
+      {104,
+       [] {
+         s_dir = 0.0f;
+         xmo = ymo = 0.0f;
+         s_speed = 0.0f;
+       },
+       [] {
+         EXPECT_EQ(xmo, 0.1f);
+         EXPECT_EQ(ymo, 0.0f);
+         EXPECT_LE(power, 9999);
+       }},
       {116, [] { t_recoil = 0; }, [] { EXPECT_EQ(t_recoil, 10); }},
       {120, [] { self_destruct = 0; }, [] { EXPECT_EQ(self_destruct, 1); }},
   };
@@ -180,12 +211,12 @@ struct RepairCase {
 
 TEST_F(Frame, RepairsAndShieldsCostAndGainAsDrawn) {
   const RepairCase cases[] = {
-      {'r', 5000, 40, 56, 9999, 500, true},   {'r', 5000, 48, 50, 9999, 500, false},
-      {'r', 101, 40, 56, 9999, 500, true},    {'r', 100, 40, 56, 9999, 500, false},
-      {'r', 5000, 40, 56, 9999, 99, true},    {'l', 5000, 48, 40, 9999, 500, true},
-      {'l', 5000, 40, 56, 9999, 500, false},  {'l', 100, 48, 40, 9999, 500, false},
-      {'s', 5000, 48, 56, 5000, 500, true},   {'s', 5000, 48, 56, 9999, 500, false},
-      {'s', 11, 48, 56, 5000, 500, true},     {'s', 10, 48, 56, 5000, 500, false},
+      {'r', 5000, 40, 56, 9999, 500, true},  {'r', 5000, 48, 50, 9999, 500, false},
+      {'r', 101, 40, 56, 9999, 500, true},   {'r', 100, 40, 56, 9999, 500, false},
+      {'r', 5000, 40, 56, 9999, 99, true},   {'l', 5000, 48, 40, 9999, 500, true},
+      {'l', 5000, 40, 56, 9999, 500, false}, {'l', 100, 48, 40, 9999, 500, false},
+      {'s', 5000, 48, 56, 5000, 500, true},  {'s', 5000, 48, 56, 9999, 500, false},
+      {'s', 11, 48, 56, 5000, 500, true},    {'s', 10, 48, 56, 5000, 500, false},
       {'s', 5000, 48, 56, 9990, 500, true},
   };
   for (const auto &c : cases) {

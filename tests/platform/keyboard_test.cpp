@@ -25,7 +25,8 @@ TEST_F(Keyboard, NineReadsAndTheLastWins) {
       {{'1', '2', '3', '4', '5', '6', '7', '8', '9'}, {'9', 0}},
       // Codes beyond the ninth wait for the next poll.
       {{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'x'}, {'9', 'x', 0}},
-      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's'},
+      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r',
+        's'},
        {'i', 'r', 's', 0}},
   };
   for (const auto &c : cases) {

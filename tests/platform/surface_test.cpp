@@ -69,8 +69,8 @@ TEST_F(Surface, LinesInEveryOctantGiveTheSamePixelsInBothDirections) {
 // Long lines: both ends drawn, one pixel per step of the major axis, never
 // more than half a pixel off the ideal line, the same set either way.
 TEST_F(Surface, LongLinesStayOnTheIdealLine) {
-  const int ends[][4] = {{10, 20, 310, 137}, {50, 400, 61, 3},  {600, 5, 13, 470},
-                         {300, 300, 0, 299}, {7, 7, 8, 300},    {639, 0, 0, 479}};
+  const int ends[][4] = {{10, 20, 310, 137}, {50, 400, 61, 3}, {600, 5, 13, 470},
+                         {300, 300, 0, 299}, {7, 7, 8, 300},   {639, 0, 0, 479}};
   for (const auto &e : ends) {
     SCOPED_TRACE(testing::Message() << e[0] << "," << e[1] << " - " << e[2] << "," << e[3]);
     platform_reset();
@@ -132,11 +132,12 @@ const CircleCase kCircles[] = {
     {0, {{0, 0}}, 1},
     {1, {{0, 1}}, 4},
     {5, {{0, 5}, {1, 5}, {2, 5}, {3, 4}}, 28},
-    {57, {{0, 57},  {1, 57},  {2, 57},  {3, 57},  {4, 57},  {5, 57},  {6, 57},  {7, 57},  {8, 56},
-          {9, 56},  {10, 56}, {11, 56}, {12, 56}, {13, 55}, {14, 55}, {15, 55}, {16, 55}, {17, 54},
-          {18, 54}, {19, 54}, {20, 53}, {21, 53}, {22, 53}, {23, 52}, {24, 52}, {25, 51}, {26, 51},
-          {27, 50}, {28, 50}, {29, 49}, {30, 48}, {31, 48}, {32, 47}, {33, 46}, {34, 46}, {35, 45},
-          {36, 44}, {37, 43}, {38, 42}, {39, 42}, {40, 41}},
+    {57,
+     {{0, 57},  {1, 57},  {2, 57},  {3, 57},  {4, 57},  {5, 57},  {6, 57},  {7, 57},  {8, 56},
+      {9, 56},  {10, 56}, {11, 56}, {12, 56}, {13, 55}, {14, 55}, {15, 55}, {16, 55}, {17, 54},
+      {18, 54}, {19, 54}, {20, 53}, {21, 53}, {22, 53}, {23, 52}, {24, 52}, {25, 51}, {26, 51},
+      {27, 50}, {28, 50}, {29, 49}, {30, 48}, {31, 48}, {32, 47}, {33, 46}, {34, 46}, {35, 45},
+      {36, 44}, {37, 43}, {38, 42}, {39, 42}, {40, 41}},
      324},
 };
 
@@ -241,7 +242,7 @@ TEST_F(Surface, ColoursAboveFifteenKeepTheirLowFourBits) {
 
 TEST_F(Surface, DrawingIsClippedAtEveryEdgeAndFarOutside) {
   // Pixels just outside each edge and far away write nothing and read 0.
-  const int outside[][2] = {{-1, 0},  {0, -1},     {640, 0},    {0, 480},   {639, 480},
+  const int outside[][2] = {{-1, 0},    {0, -1},     {640, 0},     {0, 480},      {639, 480},
                             {640, 479}, {-2000, 50}, {50, 100000}, {-1789, -1789}};
   for (const auto &p : outside) {
     putpixel(p[0], p[1], 14);
@@ -251,10 +252,10 @@ TEST_F(Surface, DrawingIsClippedAtEveryEdgeAndFarOutside) {
 
   // Lines that cross each edge draw exactly their on-screen part.
   setcolor(14);
-  line(-10, 5, 10, 5);       // left edge
-  line(630, 7, 700, 7);      // right edge
-  line(3, -40, 3, 4);        // top edge
-  line(9, 470, 9, 520);      // bottom edge
+  line(-10, 5, 10, 5);            // left edge
+  line(630, 7, 700, 7);           // right edge
+  line(3, -40, 3, 4);             // top edge
+  line(9, 470, 9, 520);           // bottom edge
   line(-5000, -300, 5000, -300);  // far outside
   EXPECT_EQ(count_pixels(14, 0, 5, 10, 5), 11);
   EXPECT_EQ(count_pixels(14, 630, 7, 639, 7), 10);
