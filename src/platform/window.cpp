@@ -334,9 +334,12 @@ void window_prepare() {
   // game would play where nobody sees it. Wayland is tried only where its
   // session is announced, since its library prints its own complaint to the
   // error stream otherwise. SDL_VIDEODRIVER still overrides.
+  // Other systems have one desktop driver and keep SDL's own choice.
+#if defined(__linux__)
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   const bool wayland_session = wayland != nullptr && wayland[0] != '\0';
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_session ? "x11,wayland" : "x11");
+#endif
   const char *log_path = std::getenv("QPATROL_TEST_KEYLOG");
   if (keylog == nullptr && log_path != nullptr && log_path[0] != '\0') {
     keylog = std::fopen(log_path, "a");
