@@ -409,3 +409,31 @@ TEST_F(Frame, EscapeEndsTheGameWithStatusZeroAtTheEndOfItsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+void help_then_back_then_escape(std::int64_t tick) {
+  if (tick == 3) platform_key_push('?');
+  if (tick == 4) platform_key_push('b');
+  if (tick == 5) platform_key_push(27);
+}
+
+// "b" leaves the help screen for the frame loop, whose Escape then ends the
+// game normally: core_main returns 0 instead of the program ending at once.
+TEST_F(Frame, EscapeAfterLeavingTheHelpScreenEndsThroughTheFrameLoop) {
+  frames_ended = 0;
+  headless_hooks hooks;
+  hooks.poll = help_then_back_then_escape;
+  hooks.frame_end = count_frame;
+  hooks.exit = world_throwing_exit;
+  headless_set_hooks(hooks);
+  int status = -1;
+  EXPECT_NO_THROW(status = core_main(kSeed));
+  EXPECT_EQ(status, 0);
+  // Frames 0 to 4; frame 3 also made the help screen's poll at tick 4.
+  EXPECT_EQ(frames_ended, 5);
+  EXPECT_EQ(platform_ticks(), 6);
+  EXPECT_EQ(inst, 0);
+}
+
+}  // namespace
