@@ -147,106 +147,45 @@ TEST_F(WorldState, AppxShiftsByOneOfNineTenthsWithOneDraw) {
 class KillBooking : public WorldTest {};
 
 TEST_F(KillBooking, LowersTheQuadrantLastPopulatedAndNeverBelowZero) {
+  // The quadrant last populated is (3, 4); quadcons starts as its counts.
   struct Case {
-    int pop_x, pop_y;
     int otype;
-    qu before, cons_before;
+    qu before;
     int enemies_before;
-    qu after, cons_after;
+    qu after;
     int enemies_after;
     bool message;
   };
   const Case cases[] = {
-      {3,
-       4,
-       OTYPE_ENEMY,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       {1, 1, 1, 0, 5},
-       {1, 1, 1, 0, 5},
-       49,
-       true},
-      {3,
-       4,
-       OTYPE_BASE,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       {1, 0, 2, 0, 5},
-       {1, 0, 2, 0, 5},
-       50,
-       false},
-      {3,
-       4,
-       OTYPE_PLANET,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       {0, 1, 2, 0, 5},
-       {0, 1, 2, 0, 5},
-       50,
-       false},
-      {3,
-       4,
-       OTYPE_STAR,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       false},
-      {3,
-       4,
-       OTYPE_TORPEDO,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       {1, 1, 2, 0, 5},
-       {1, 1, 2, 0, 5},
-       50,
-       false},
+      {OTYPE_ENEMY, {1, 1, 2, 0, 5}, 50, {1, 1, 1, 0, 5}, 49, true},
+      {OTYPE_BASE, {1, 1, 2, 0, 5}, 50, {1, 0, 2, 0, 5}, 50, false},
+      {OTYPE_PLANET, {1, 1, 2, 0, 5}, 50, {0, 1, 2, 0, 5}, 50, false},
+      {OTYPE_STAR, {1, 1, 2, 0, 5}, 50, {1, 1, 2, 0, 5}, 50, false},
+      {OTYPE_TORPEDO, {1, 1, 2, 0, 5}, 50, {1, 1, 2, 0, 5}, 50, false},
+      {OTYPE_MINOR, {1, 1, 2, 0, 5}, 50, {1, 1, 2, 0, 5}, 50, false},
       // Counts already 0 stay 0.
-      {3,
-       4,
-       OTYPE_ENEMY,
-       {0, 0, 0, 0, 0},
-       {0, 0, 0, 0, 0},
-       0,
-       {0, 0, 0, 0, 0},
-       {0, 0, 0, 0, 0},
-       0,
-       true},
-      {3,
-       4,
-       OTYPE_PLANET,
-       {0, 0, 0, 0, 0},
-       {0, 0, 0, 0, 0},
-       5,
-       {0, 0, 0, 0, 0},
-       {0, 0, 0, 0, 0},
-       5,
-       false},
+      {OTYPE_ENEMY, {0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, 0, true},
+      {OTYPE_BASE, {0, 0, 0, 0, 0}, 5, {0, 0, 0, 0, 0}, 5, false},
+      {OTYPE_PLANET, {0, 0, 0, 0, 0}, 5, {0, 0, 0, 0, 0}, 5, false},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << "otype " << c.otype);
+    SCOPED_TRACE(testing::Message() << "otype " << c.otype << " enemies " << c.enemies_before);
     world_reset();
-    core_pop_xqu = static_cast<std::int16_t>(c.pop_x);
-    core_pop_yqu = static_cast<std::int16_t>(c.pop_y);
+    core_pop_xqu = 3;
+    core_pop_yqu = 4;
     // The ship has already crossed into the next quadrant: its counts must not move.
-    xqu = static_cast<std::int16_t>(c.pop_x + 1);
-    yqu = static_cast<std::int16_t>(c.pop_y);
-    qu &entry = quads[c.pop_y * 25 + c.pop_x];
+    xqu = 4;
+    yqu = 4;
+    qu &entry = quads[4 * 25 + 3];
     entry = c.before;
-    quads[c.pop_y * 25 + c.pop_x + 1] = qu{0, 0, 0, 0, 0};
-    quadcons = c.cons_before;
+    quads[4 * 25 + 4] = qu{0, 0, 0, 0, 0};
+    quadcons = c.before;
     enemies = static_cast<std::int16_t>(c.enemies_before);
     EXPECT_EQ(core_book_kill(c.otype), c.message);
     EXPECT_EQ(std::memcmp(&entry, &c.after, sizeof(qu)), 0);
-    EXPECT_EQ(std::memcmp(&quadcons, &c.cons_after, sizeof(qu)), 0);
+    EXPECT_EQ(std::memcmp(&quadcons, &c.after, sizeof(qu)), 0);
     EXPECT_EQ(enemies, c.enemies_after);
-    const qu &next = quads[c.pop_y * 25 + c.pop_x + 1];
+    const qu &next = quads[4 * 25 + 4];
     EXPECT_EQ(next.st + next.ba + next.en + next.ou + next.mi, 0);
   }
 }
