@@ -10,6 +10,7 @@
 #include "combat_fixture.h"
 #include "core/main_loop.h"
 #include "core/random.h"
+#include "support/snapshot.h"
 
 namespace {
 
@@ -117,65 +118,6 @@ TEST_F(EndTest, DestructionDrawsExactlyItsPointsWorkedOut) {
   }
 }
 
-// Every global of the world state, copied out for a comparison.
-struct Globals {
-  std::int16_t s_shield, power, srs_range, lrs_range, crew, dock, self_destruct;
-  std::uint8_t sdt;
-  float s_speed, xmo, ymo, xse, yse, s_dir;
-  std::int16_t xqu, yqu, cnt;
-  qu quads[GALAXY_CELLS], quadexp[GALAXY_CELLS];
-  std::uint8_t explored[GALAXY_CELLS];
-  std::int16_t enemies;
-  qu quadcons;
-  std::uint8_t tim;
-  std::int32_t t;
-  std::int16_t inst;
-  std::uint8_t dot[8][8];
-  obj sectobj[MAX_OBJS];
-  std::int16_t objs, t_recoil, damage, endprog, mov;
-  char string[64];
-  std::int16_t core_pop_xqu, core_pop_yqu;
-};
-
-void take(Globals &g) {
-  std::memset(&g, 0, sizeof g);
-  g.s_shield = s_shield;
-  g.power = power;
-  g.srs_range = srs_range;
-  g.lrs_range = lrs_range;
-  g.crew = crew;
-  g.dock = dock;
-  g.self_destruct = self_destruct;
-  g.sdt = sdt;
-  g.s_speed = s_speed;
-  g.xmo = xmo;
-  g.ymo = ymo;
-  g.xse = xse;
-  g.yse = yse;
-  g.s_dir = s_dir;
-  g.xqu = xqu;
-  g.yqu = yqu;
-  g.cnt = cnt;
-  std::memcpy(g.quads, quads, sizeof quads);
-  std::memcpy(g.quadexp, quadexp, sizeof quadexp);
-  std::memcpy(g.explored, explored, sizeof explored);
-  g.enemies = enemies;
-  g.quadcons = quadcons;
-  g.tim = tim;
-  g.t = t;
-  g.inst = inst;
-  std::memcpy(g.dot, dot, sizeof dot);
-  std::memcpy(g.sectobj, sectobj, sizeof sectobj);
-  g.objs = objs;
-  g.t_recoil = t_recoil;
-  g.damage = damage;
-  g.endprog = endprog;
-  g.mov = mov;
-  std::memcpy(g.string, string, sizeof string);
-  g.core_pop_xqu = core_pop_xqu;
-  g.core_pop_yqu = core_pop_yqu;
-}
-
 TEST_F(EndTest, DestructionChangesNoGameState) {
   // Values away from the start values, so that a reset would show too.
   power = -5;
@@ -207,12 +149,9 @@ TEST_F(EndTest, DestructionChangesNoGameState) {
   std::strcpy(string, "ENEMIES LEFT-    9");
   core_srand(5);
 
-  Globals before;
-  Globals after;
-  take(before);
+  const world_snapshot before = world_snapshot::take();
   destruction();
-  take(after);
-  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  EXPECT_TRUE(world_snapshot::take().same_everything(before));
   EXPECT_EQ(power, -5);
   EXPECT_EQ(cnt, 23) << "the animation's counter is its own";
   EXPECT_EQ(std::strcmp(string, "ENEMIES LEFT-    9"), 0);
