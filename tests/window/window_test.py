@@ -316,6 +316,19 @@ def case_keys(executable, workdir):
             game.stop()
 
 
+def wait_until_drawn(env, display, window_id, timeout=20):
+    """Waits until the window shows the console: the game is in its frame loop."""
+    shell = xdotool(env, "getwindowgeometry", "--shell", window_id)
+    geometry = dict(line.split("=", 1) for line in shell.split())
+    width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if any(window_picture(display, window_id, width, height)):
+            return
+        time.sleep(0.2)
+    raise Failure("the window showed nothing within %d s" % timeout)
+
+
 def send_delete_window(display, window_id):
     from Xlib import X
     from Xlib import display as xdisplay
@@ -343,7 +356,9 @@ def case_close(executable, workdir):
         game = Game(executable, env, workdir)
         try:
             window_id = find_window(env)
-            time.sleep(0.5)
+            # A desktop's close comes from a player who sees the window; under a
+            # loaded machine the game may still be starting when it is found.
+            wait_until_drawn(env, x.display, window_id)
             send_delete_window(x.display, window_id)
             status = game.wait(30)
             check(status == 0, "exit status %d after a window close; stderr: %s"
