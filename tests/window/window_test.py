@@ -344,7 +344,9 @@ def send_delete_window(display, window_id):
         message = event.ClientMessage(window=window, client_type=protocols,
                                       data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=X.NoEventMask)
-        connection.flush()
+        # A round trip, so that the server has delivered the message before
+        # this connection closes.
+        connection.sync()
     finally:
         connection.close()
 
