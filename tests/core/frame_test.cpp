@@ -395,14 +395,20 @@ void escape_at_tick_four(std::int64_t tick) {
   if (tick == 4) platform_key_push(27);
 }
 
-TEST_F(Frame, EscapeEndsTheGameWithStatusZeroAtTheEndOfItsFrame) {
+// The whole game through core_main, its keys fed by `poll`, counting the
+// frames that reach their end.
+int play_whole_game(void (*poll)(std::int64_t)) {
   frames_ended = 0;
   headless_hooks hooks;
-  hooks.poll = escape_at_tick_four;
+  hooks.poll = poll;
   hooks.frame_end = count_frame;
   hooks.exit = world_throwing_exit;
   headless_set_hooks(hooks);
-  EXPECT_EQ(core_main(kSeed), 0);
+  return core_main(kSeed);
+}
+
+TEST_F(Frame, EscapeEndsTheGameWithStatusZeroAtTheEndOfItsFrame) {
+  EXPECT_EQ(play_whole_game(escape_at_tick_four), 0);
   EXPECT_EQ(frames_ended, 5);
   EXPECT_EQ(platform_ticks(), 5);
   EXPECT_EQ(endprog, 1);
@@ -421,14 +427,8 @@ void help_then_back_then_escape(std::int64_t tick) {
 // "b" leaves the help screen for the frame loop, whose Escape then ends the
 // game normally: core_main returns 0 instead of the program ending at once.
 TEST_F(Frame, EscapeAfterLeavingTheHelpScreenEndsThroughTheFrameLoop) {
-  frames_ended = 0;
-  headless_hooks hooks;
-  hooks.poll = help_then_back_then_escape;
-  hooks.frame_end = count_frame;
-  hooks.exit = world_throwing_exit;
-  headless_set_hooks(hooks);
   int status = -1;
-  EXPECT_NO_THROW(status = core_main(kSeed));
+  EXPECT_NO_THROW(status = play_whole_game(help_then_back_then_escape));
   EXPECT_EQ(status, 0);
   // Frames 0 to 4; frame 3 also made the help screen's poll at tick 4.
   EXPECT_EQ(frames_ended, 5);
