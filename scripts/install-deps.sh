@@ -31,5 +31,7 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Wait for another package manager run (a second build, an unattended upgrade) rather than fail.
+lock=(-o DPkg::Lock::Timeout=900)
+"${run[@]}" apt-get "${lock[@]}" update -qq
+"${run[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
