@@ -17,7 +17,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/window_palette.h"
+#include "platform/screen_expand.h"
 
 namespace {
 
@@ -87,9 +87,9 @@ struct sdl_side {
     if (indexed == nullptr || rgb == nullptr || rgb_large == nullptr) return;
     SDL_Color colours[16];
     for (int i = 0; i < 16; ++i) {
-      colours[i] = {static_cast<Uint8>(WINDOW_COLOURS[i] >> 16),
-                    static_cast<Uint8>(WINDOW_COLOURS[i] >> 8),
-                    static_cast<Uint8>(WINDOW_COLOURS[i]), 255};
+      colours[i] = {static_cast<Uint8>(PLATFORM_PALETTE[i] >> 16),
+                    static_cast<Uint8>(PLATFORM_PALETTE[i] >> 8),
+                    static_cast<Uint8>(PLATFORM_PALETTE[i]), 255};
     }
     SDL_SetPaletteColors(indexed->format->palette, colours, 0, 16);
     renderer = SDL_CreateSoftwareRenderer(rgb);
@@ -158,7 +158,7 @@ void sdl_points(benchmark::State &state) {
   for (const pixel &p : scatter()) by_colour[p.colour].push_back({p.x, p.y});
   for (auto _ : state) {
     for (int c = 1; c < 16; ++c) {
-      const std::uint32_t rgb = WINDOW_COLOURS[c];
+      const std::uint32_t rgb = PLATFORM_PALETTE[c];
       SDL_SetRenderDrawColor(r, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                              static_cast<Uint8>(rgb), 255);
       SDL_RenderDrawPoints(r, by_colour[c].data(), static_cast<int>(by_colour[c].size()));
@@ -237,12 +237,12 @@ void sdl_circle(benchmark::State &state) {
 void ours_convert(benchmark::State &state, int scale) {
   fill_screen();
   std::uint32_t palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = WINDOW_COLOURS[i];
+  for (int i = 0; i < 16; ++i) palette[i] = PLATFORM_PALETTE[i];
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT) *
                                      scale * scale);
   const std::size_t pitch = sizeof(std::uint32_t) * SCREEN_WIDTH * scale;
   for (auto _ : state) {
-    window_expand_screen(platform_screen(), palette, scale, picture.data(), pitch);
+    screen_expand(platform_screen(), palette, scale, picture.data(), pitch);
     benchmark::DoNotOptimize(picture.data());
     benchmark::ClobberMemory();
   }

@@ -78,56 +78,57 @@ void core_startup(std::int32_t clock_reading) {
 }
 
 void core_command(signed char key) {
+  // An arrow's code is a capital letter's: "H", "K", "M" and "P" steer as the arrows do.
   switch (key) {
-    case 27:
+    case KEY_ESCAPE:
       endprog = 1;
       break;
-    case 47:
-    case 63:
-    case 105:
+    case '/':
+    case '?':
+    case 'i':
       help_screen();
       break;
-    case 72:
+    case KEY_ARROW_UP:
       helm_thrust();
       break;
-    case 75:
+    case KEY_ARROW_LEFT:
       helm_turn_left();
       break;
-    case 77:
+    case KEY_ARROW_RIGHT:
       helm_turn_right();
       break;
-    case 80:
+    case KEY_ARROW_DOWN:
       helm_brake();
       break;
-    case 99:
+    case 'c':
       helm_course();
       break;
-    case 100:
+    case 'd':
       dock = static_cast<std::int16_t>(std::abs(dock - 1));
       break;
-    case 103:
+    case 'g':
       display_galaxy();
       break;
-    case 104:
+    case 'h':
       helm_hyperspace();
       break;
-    case 108:
+    case 'l':
       lr_sensor3();
       repair_sensor(lrs_range, 56);
       break;
-    case 112:
+    case 'p':
       objs = static_cast<std::int16_t>(phaser(objs, sectobj));
       break;
-    case 114:
+    case 'r':
       repair_sensor(srs_range, 48);
       break;
-    case 115:
+    case 's':
       shields();
       break;
-    case 116:
+    case 't':
       objs = static_cast<std::int16_t>(torpedo_launch(objs, sectobj));
       break;
-    case 120:
+    case 'x':
       self_destruct_switch();
       break;
     default:

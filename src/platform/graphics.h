@@ -43,6 +43,20 @@ void putpixel(int x, int y, int colour);
 // The colour index at (x, y); 0 outside the screen.
 int getpixel(int x, int y);
 
+// The key codes the game tells apart. Printable keys are their character's
+// code. An arrow key arrives as two codes, 0 and then its own code, which is
+// the code of a capital letter: a single read of the pair sees only that
+// letter, so "H" thrusts as the up arrow does.
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_ARROW_UP = 'H';     // 72
+constexpr int KEY_ARROW_LEFT = 'K';   // 75
+constexpr int KEY_ARROW_RIGHT = 'M';  // 77
+constexpr int KEY_ARROW_DOWN = 'P';   // 80
+
 // Non-zero while a key code waits in the buffer.
 int kbhit();
 // The next key code from the buffer (0 when it is empty; the game asks kbhit first).

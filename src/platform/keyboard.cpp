@@ -2,17 +2,14 @@
 // console calls kbhit and getch over it, and the game's key poll inkey. The
 // backends fill the buffer: the window from its key events, headless from a
 // key script or a test.
-#include "platform/backend.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
-
-void platform_surface_reset();
 
 namespace {
 
 int keys[PLATFORM_KEY_BUFFER];
 int key_head = 0;  // index of the oldest waiting code
 int key_count = 0;
-std::int64_t ticks = 0;
 
 }  // namespace
 
@@ -46,8 +43,7 @@ int getch() {
 }
 
 char inkey() {
-  backend_poll(ticks);
-  ++ticks;
+  platform_poll();
   int code = 0;
   // Nine reads, each replacing the last: an arrow's leading 0 is replaced by
   // its second code, and codes beyond the ninth wait for the next poll.
@@ -55,18 +51,4 @@ char inkey() {
     if (kbhit()) code = getch();
   }
   return static_cast<char>(code);
-}
-
-std::int64_t platform_ticks() { return ticks; }
-
-void platform_frame_end() { backend_frame_end(); }
-
-void platform_present_paced() { backend_present_paced(); }
-
-void platform_exit(int status) { backend_exit(status); }
-
-void platform_reset() {
-  platform_surface_reset();
-  platform_key_clear();
-  ticks = 0;
 }

@@ -12,11 +12,18 @@
 using platform_screen_t = std::uint8_t[SCREEN_HEIGHT][SCREEN_WIDTH];
 platform_screen_t &platform_screen();
 
+// The colour of each index as 0xRRGGBB; the palette never changes during a
+// game. Screenshots and every backend's picture take their colours from here.
+constexpr std::uint32_t PLATFORM_PALETTE[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 // Capacity of the key buffer; a code arriving when it is full is dropped.
 constexpr int PLATFORM_KEY_BUFFER = 32;
 // Puts one code into the key buffer; returns false when it was full and the code was dropped.
 bool platform_key_push(int code);
-// Puts an arrow key into the buffer as two codes, 0 then `code` (72, 75, 77 or 80).
+// Puts an arrow key into the buffer as two codes, 0 then `code` (one of the KEY_ARROW_* codes).
 void platform_key_push_arrow(int code);
 // Empties the key buffer.
 void platform_key_clear();

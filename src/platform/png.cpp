@@ -21,6 +21,8 @@ png_image blank_image() {
 
 }  // namespace
 
+bool platform_png_available() { return true; }
+
 bool platform_png_write(const char *path, const platform_screen_t &screen, char *reason,
                         std::size_t size) {
   std::vector<png_byte> rgb(RGB_BYTES);
@@ -28,10 +30,10 @@ bool platform_png_write(const char *path, const platform_screen_t &screen, char 
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
       // The surface keeps indices 0..15; the mask guards the table all the same.
-      const std::uint8_t *c = PLATFORM_PALETTE[screen[y][x] & 15];
-      rgb[at++] = c[0];
-      rgb[at++] = c[1];
-      rgb[at++] = c[2];
+      const std::uint32_t c = PLATFORM_PALETTE[screen[y][x] & 15];
+      rgb[at++] = static_cast<png_byte>(c >> 16);
+      rgb[at++] = static_cast<png_byte>(c >> 8);
+      rgb[at++] = static_cast<png_byte>(c);
     }
   }
   png_image image = blank_image();
@@ -68,9 +70,11 @@ bool platform_png_read(const char *path, platform_screen_t &screen, char *reason
   std::size_t at = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     for (int x = 0; x < SCREEN_WIDTH; ++x, at += 3) {
+      const std::uint32_t colour =
+          std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
       int index = -1;
       for (int c = 0; c < 16 && index < 0; ++c) {
-        if (std::memcmp(PLATFORM_PALETTE[c], &rgb[at], 3) == 0) index = c;
+        if (PLATFORM_PALETTE[c] == colour) index = c;
       }
       if (index < 0) {
         std::snprintf(reason, size, "pixel (%d, %d) is #%02X%02X%02X, not a palette colour", x, y,

@@ -8,14 +8,6 @@
 
 #include "platform/platform.h"
 
-// The RGB of each colour index (the palette never changes during a game).
-constexpr std::uint8_t PLATFORM_PALETTE[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 // Writes `screen` to `path`. Returns false when the file cannot be written,
 // with the reason, zero-terminated, in `reason` (at most `size` bytes).
 bool platform_png_write(const char *path, const platform_screen_t &screen, char *reason,
@@ -25,3 +17,6 @@ bool platform_png_write(const char *path, const platform_screen_t &screen, char 
 // reason, when the file cannot be read, has another size, or holds a colour
 // outside the palette.
 bool platform_png_read(const char *path, platform_screen_t &screen, char *reason, std::size_t size);
+
+// False in a build without libpng: there, both calls above fail and say so.
+bool platform_png_available();

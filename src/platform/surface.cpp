@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/window_palette.h"
+#include "platform/screen_expand.h"
 
 namespace {
 
@@ -93,13 +93,13 @@ void push_arrow(int code) {
 }
 
 // A window close ends the game as Escape does, in play and in the help screen
-// alike: whatever waits is dropped, so that the very next poll reads 27.
+// alike: whatever waits is dropped, so that the very next poll reads Escape.
 void request_close() {
   platform_key_clear();
   sent_head = 0;
   sent_count = 0;
   buffer_count_seen = 0;
-  push_code(27);
+  push_code(KEY_ESCAPE);
 }
 
 void toggle_fullscreen() {
@@ -109,7 +109,7 @@ void toggle_fullscreen() {
 
 // Keys that type no text. Printable keys arrive as SDL_TEXTINPUT instead, so
 // that a key gives the character it types on the player's layout (Shift+h is
-// "H", 72) and no press is counted twice.
+// "H", the up arrow's code) and no press is counted twice.
 void key_down(const SDL_KeyboardEvent &key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -119,29 +119,29 @@ void key_down(const SDL_KeyboardEvent &key) {
   }
   switch (sym) {
     case SDLK_ESCAPE:
-      push_code(27);
+      push_code(KEY_ESCAPE);
       break;
     case SDLK_UP:
-      push_arrow(72);
+      push_arrow(KEY_ARROW_UP);
       break;
     case SDLK_LEFT:
-      push_arrow(75);
+      push_arrow(KEY_ARROW_LEFT);
       break;
     case SDLK_RIGHT:
-      push_arrow(77);
+      push_arrow(KEY_ARROW_RIGHT);
       break;
     case SDLK_DOWN:
-      push_arrow(80);
+      push_arrow(KEY_ARROW_DOWN);
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      push_code(13);
+      push_code(KEY_ENTER);
       break;
     case SDLK_BACKSPACE:
-      push_code(8);
+      push_code(KEY_BACKSPACE);
       break;
     case SDLK_TAB:
-      push_code(9);
+      push_code(KEY_TAB);
       break;
     default:
       break;
@@ -153,7 +153,7 @@ void key_down(const SDL_KeyboardEvent &key) {
 void text_input(const char *text) {
   for (const char *p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
-    if (byte >= 32 && byte < 127) push_code(byte);
+    if (byte >= KEY_SPACE && byte < 127) push_code(byte);
   }
 }
 
@@ -185,7 +185,7 @@ void pump_events() {
 
 void map_palette(const SDL_PixelFormat *format, std::uint32_t (&colours)[16]) {
   for (int i = 0; i < 16; ++i) {
-    const std::uint32_t rgb = WINDOW_COLOURS[i];
+    const std::uint32_t rgb = PLATFORM_PALETTE[i];
     colours[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                             static_cast<Uint8>(rgb));
   }
@@ -202,8 +202,8 @@ void present_through_staging(SDL_Surface *surface, int scale) {
   std::uint32_t colours[16];
   map_palette(staging->format, colours);
   if (SDL_LockSurface(staging) != 0) return;
-  window_expand_screen(platform_screen(), colours, 1, staging->pixels,
-                       static_cast<std::size_t>(staging->pitch));
+  screen_expand(platform_screen(), colours, 1, staging->pixels,
+                static_cast<std::size_t>(staging->pitch));
   SDL_UnlockSurface(staging);
   SDL_Rect box{0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
   if (scale < 1) {
@@ -265,7 +265,7 @@ void present() {
            (window_stale || std::memcmp(screen[y], shown[y], SCREEN_WIDTH) != 0)) {
       ++y;
     }
-    window_expand_rows(screen, palette, scale, first, y, corner,
+    screen_expand_rows(screen, palette, scale, first, y, corner,
                        static_cast<std::size_t>(surface->pitch));
     std::memcpy(shown[first], screen[first], static_cast<std::size_t>(y - first) * SCREEN_WIDTH);
     runs[run_count++] = {left, top + first * scale, SCREEN_WIDTH * scale, (y - first) * scale};

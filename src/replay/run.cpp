@@ -174,5 +174,10 @@ int replay_main(int argc, const char *const *argv, replay_stop_fn stop) {
     std::fprintf(stderr, "%s%s\n", located ? "" : "qpatrol-replay: ", error.c_str());
     return REPLAY_BAD_INPUT;
   }
+  if ((!options.screenshot.empty() || !options.shots.empty()) && !platform_png_available()) {
+    std::fprintf(stderr,
+                 "qpatrol-replay: cannot take screenshots: this build has no PNG support\n");
+    return REPLAY_BAD_INPUT;
+  }
   return replay_run(options, script, stop);
 }

@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "platform/graphics.h"
 
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_SPACE = 32;
+namespace {
 
 struct named_key {
   const char *name;
@@ -17,8 +16,9 @@ struct named_key {
 };
 
 constexpr named_key NAMED_KEYS[] = {
-    {"esc", {KEY_ESCAPE, false}}, {"space", {KEY_SPACE, false}}, {"up", {72, true}},
-    {"down", {80, true}},         {"left", {75, true}},          {"right", {77, true}},
+    {"esc", {KEY_ESCAPE, false}},     {"space", {KEY_SPACE, false}},
+    {"up", {KEY_ARROW_UP, true}},     {"down", {KEY_ARROW_DOWN, true}},
+    {"left", {KEY_ARROW_LEFT, true}}, {"right", {KEY_ARROW_RIGHT, true}},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }

@@ -182,7 +182,7 @@ void help_screen() {
   // key arrives as its second code, the same as "H", "K", "M" or "P".
   while (backtogame != 1) {
     switch (static_cast<unsigned char>(inkey())) {
-      case 27:
+      case KEY_ESCAPE:
         platform_exit(0);
       case 'b':
         backtogame = 1;
@@ -202,10 +202,10 @@ void help_screen() {
       case 't':
         help_text_page(help_torpedoes);
         break;
-      case 'H':
-      case 'K':
-      case 'M':
-      case 'P':
+      case KEY_ARROW_UP:
+      case KEY_ARROW_LEFT:
+      case KEY_ARROW_RIGHT:
+      case KEY_ARROW_DOWN:
       case 'c':
       case 'h':
         help_text_page(help_engines);

@@ -142,6 +142,7 @@ TEST_F(ReplayRun, KeysBeyondAFullBufferAreDropped) {
 }
 
 TEST_F(ReplayRun, AScreenshotShowsTheScreenJustBeforeItsPoll) {
+  if (!platform_png_available()) GTEST_SKIP() << "a build without PNG takes no screenshots";
   // In a frame without a key nothing is drawn after the poll, so the picture
   // before poll 7 is the screen the record of frame 7 digests.
   replay_options options = seeded(20);
@@ -165,6 +166,7 @@ TEST_F(ReplayRun, AScreenshotShowsTheScreenJustBeforeItsPoll) {
 }
 
 TEST_F(ReplayRun, AScreenshotAfterTheEndIsNotTaken) {
+  if (!platform_png_available()) GTEST_SKIP() << "a build without PNG takes no screenshots";
   replay_options options = seeded(5);
   options.shots = {{9, file("late.png")}, {5, file("last.png")}};
   ::testing::internal::CaptureStderr();
@@ -204,6 +206,7 @@ TEST_F(ReplayRun, TheHelpScreenPollsCountAsTicks) {
 }
 
 TEST_F(ReplayRun, EscapeInTheHelpScreenEndsWithZeroAndNoRecordForItsFrame) {
+  if (!platform_png_available()) GTEST_SKIP() << "a build without PNG takes no screenshots";
   replay_options options = seeded(50);
   options.screenshot = file("help_end.png");
   const run_result r = run(options, "2 ?\n4 esc\n");

@@ -151,7 +151,8 @@ CASES
     tool=$1 source=$2 build=$3
     shift 3
     cmake -S "$source" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-      -DQPATROL_BENCH=OFF -DQPATROL_SANITIZE=OFF >"$scratch/configure.log" 2>&1 ||
+      -DQPATROL_BENCH=OFF -DQPATROL_TESTS=OFF -DQPATROL_WINDOW=OFF -DQPATROL_SANITIZE=OFF \
+      >"$scratch/configure.log" 2>&1 ||
       { cat "$scratch/configure.log" >&2; fail "clang++ configure failed"; }
     cmake --build "$build" --target qpatrol-replay -j 4 >"$scratch/build.log" 2>&1 ||
       { tail -n 40 "$scratch/build.log" >&2; fail "clang++ build failed"; }

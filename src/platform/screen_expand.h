@@ -1,7 +1,8 @@
-// The window's present path: the sixteen screen colours and the expansion of
-// the colour-index screen (or some of its rows) into a 32-bit picture, each
-// screen pixel a square of whole window pixels. Kept in a header of its own, free of SDL, so that
-// the platform benchmark measures the very code the window runs every frame.
+// The expansion of the colour-index screen (or some of its rows) into a 32-bit
+// picture, each screen pixel a square of whole picture pixels in a palette of
+// the caller's pixel format: the present path of any backend that shows the
+// screen as a true-colour picture. Free of every library, so that the platform
+// benchmark measures the very code the window runs every frame.
 #pragma once
 
 #include <cstddef>
@@ -10,16 +11,10 @@
 
 #include "platform/platform.h"
 
-// The sixteen colours as 0xRRGGBB, in colour-index order.
-constexpr std::uint32_t WINDOW_COLOURS[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // One screen row at 1x: eight screen pixels at a time, read as one word,
 // each two of them one 64-bit pair from `pairs` (only the low four bits of a
 // byte are used).
-inline void window_expand_row_1x(const std::uint8_t *src, std::uint8_t *dst,
+inline void screen_expand_row_1x(const std::uint8_t *src, std::uint8_t *dst,
                                  const std::uint64_t (&pairs)[256]) {
   for (int x = 0; x < SCREEN_WIDTH; x += 8) {
     std::uint64_t eight;
@@ -36,7 +31,7 @@ inline void window_expand_row_1x(const std::uint8_t *src, std::uint8_t *dst,
 
 // One screen row at 2x, both picture rows at once (`below` is the second):
 // each screen pixel one 64-bit doubled pixel in each.
-inline void window_expand_row_2x(const std::uint8_t *src, std::uint8_t *dst, std::uint8_t *below,
+inline void screen_expand_row_2x(const std::uint8_t *src, std::uint8_t *dst, std::uint8_t *below,
                                  const std::uint64_t (&doubles)[16]) {
   for (int x = 0; x < SCREEN_WIDTH; x += 8) {
     std::uint64_t eight;
@@ -50,7 +45,7 @@ inline void window_expand_row_2x(const std::uint8_t *src, std::uint8_t *dst, std
 }
 
 // One screen row at any scale across.
-inline void window_expand_row_any(const std::uint8_t *src, std::uint8_t *dst,
+inline void screen_expand_row_any(const std::uint8_t *src, std::uint8_t *dst,
                                   const std::uint32_t (&single)[16], int scale) {
   auto *row = reinterpret_cast<std::uint32_t *>(dst);
   for (int x = 0; x < SCREEN_WIDTH; ++x) {
@@ -62,12 +57,12 @@ inline void window_expand_row_any(const std::uint8_t *src, std::uint8_t *dst,
 // Writes the screen rows `first` to `end` - 1, `scale` times enlarged, into
 // the picture whose top left corner is `out`: each screen pixel becomes a
 // square of scale x scale pixels of `palette` (the sixteen colours in the
-// window's own pixel format), and the picture's rows lie `pitch_bytes` apart.
+// picture's own pixel format), and the picture's rows lie `pitch_bytes` apart.
 // The picture (640 * scale by 480 * scale) must fit; the rows of other
 // screen rows are left as they are. The surface stores only 0..15, but only
 // the low four bits of a byte are used, so that a stray byte can never read
 // outside the palette.
-inline void window_expand_rows(const platform_screen_t &screen, const std::uint32_t (&palette)[16],
+inline void screen_expand_rows(const platform_screen_t &screen, const std::uint32_t (&palette)[16],
                                int scale, int first, int end, void *out, std::size_t pitch_bytes) {
   // Tables on the stack, which the stores cannot alias: every two screen
   // pixels (16 x 16 cases) as one 64-bit pair of picture pixels, and every
@@ -89,21 +84,20 @@ inline void window_expand_rows(const platform_screen_t &screen, const std::uint3
   for (int y = first; y < end; ++y) {
     std::uint8_t *top = picture + pitch_bytes * static_cast<std::size_t>(y * scale);
     if (scale == 1) {
-      window_expand_row_1x(screen[y], top, pairs);
+      screen_expand_row_1x(screen[y], top, pairs);
     } else if (scale == 2) {
       // Both rows of the squares in one pass, cheaper than a copy after.
-      window_expand_row_2x(screen[y], top, top + pitch_bytes, doubles);
+      screen_expand_row_2x(screen[y], top, top + pitch_bytes, doubles);
     } else {
-      window_expand_row_any(screen[y], top, single, scale);
+      screen_expand_row_any(screen[y], top, single, scale);
       // The other rows of the squares repeat the first.
       for (int k = 1; k < scale; ++k) std::memcpy(top + pitch_bytes * k, top, row_bytes);
     }
   }
 }
 
-// The whole screen: window_expand_rows for every row.
-inline void window_expand_screen(const platform_screen_t &screen,
-                                 const std::uint32_t (&palette)[16], int scale, void *out,
-                                 std::size_t pitch_bytes) {
-  window_expand_rows(screen, palette, scale, 0, SCREEN_HEIGHT, out, pitch_bytes);
+// The whole screen: screen_expand_rows for every row.
+inline void screen_expand(const platform_screen_t &screen, const std::uint32_t (&palette)[16],
+                          int scale, void *out, std::size_t pitch_bytes) {
+  screen_expand_rows(screen, palette, scale, 0, SCREEN_HEIGHT, out, pitch_bytes);
 }

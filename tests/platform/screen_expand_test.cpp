@@ -1,7 +1,7 @@
-// The window's present path: the screen expanded into a 32-bit picture at
+// The present path of a true-colour backend: the screen expanded into a 32-bit picture at
 // whole scales, each screen pixel a square of one palette colour, rows at
 // any pitch, and nothing written outside the picture.
-#include "platform/window_palette.h"
+#include "platform/screen_expand.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct expansion_case {
   int scale;
   int spare_pixels;         // pixels of padding at the end of each picture row
   int first = 0;            // the screen rows expanded: first to end - 1 (all by default,
-  int end = SCREEN_HEIGHT;  // through window_expand_screen)
+  int end = SCREEN_HEIGHT;  // through screen_expand)
 };
 
 void PrintTo(const expansion_case &c, std::ostream *os) {
@@ -34,7 +34,7 @@ void PrintTo(const expansion_case &c, std::ostream *os) {
       << " to " << c.end - 1;
 }
 
-class WindowExpansion : public WorldTest, public ::testing::WithParamInterface<expansion_case> {};
+class ScreenExpansion : public WorldTest, public ::testing::WithParamInterface<expansion_case> {};
 
 // A screen whose every pixel differs from its neighbours, with a few bytes
 // above 15 of the kind only a fault could leave (they must show as their low
@@ -49,7 +49,7 @@ void fill_test_screen() {
   platform_screen()[479][639] = 0x2A;
 }
 
-TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
+TEST_P(ScreenExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
   const expansion_case c = GetParam();
   fill_test_screen();
   // A palette whose entries cannot be told apart by accident.
@@ -62,9 +62,9 @@ TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
                                      UNTOUCHED);
   const std::size_t pitch = sizeof(std::uint32_t) * stride;
   if (c.first == 0 && c.end == SCREEN_HEIGHT) {
-    window_expand_screen(platform_screen(), palette, c.scale, picture.data(), pitch);
+    screen_expand(platform_screen(), palette, c.scale, picture.data(), pitch);
   } else {
-    window_expand_rows(platform_screen(), palette, c.scale, c.first, c.end, picture.data(), pitch);
+    screen_expand_rows(platform_screen(), palette, c.scale, c.first, c.end, picture.data(), pitch);
   }
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
@@ -85,7 +85,7 @@ TEST_P(WindowExpansion, EveryScreenPixelIsAWholeSquareOfItsColour) {
     EXPECT_EQ(picture[i], UNTOUCHED) << "written past the picture at " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WindowExpansion,
+INSTANTIATE_TEST_SUITE_P(Scales, ScreenExpansion,
                          ::testing::Values(expansion_case{1, 0}, expansion_case{1, 3},
                                            expansion_case{2, 0}, expansion_case{2, 5},
                                            expansion_case{3, 0}, expansion_case{3, 1},
@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowExpansion,
                            return name;
                          });
 
-TEST(WindowColours, AreTheGamePalette) {
+TEST(PlatformPalette, IsTheGamesSixteenColours) {
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(WINDOW_COLOURS[i], GAME_COLOURS[i]);
+    EXPECT_EQ(PLATFORM_PALETTE[i], GAME_COLOURS[i]);
   }
 }
 

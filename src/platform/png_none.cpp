@@ -1,0 +1,22 @@
+// Screenshots in a build without libpng: every call fails with the reason.
+#include <cstdio>
+
+#include "platform/png.h"
+
+namespace {
+
+constexpr const char *NO_PNG = "this build has no PNG support (configured with QPATROL_PNG=OFF)";
+
+}  // namespace
+
+bool platform_png_available() { return false; }
+
+bool platform_png_write(const char *, const platform_screen_t &, char *reason, std::size_t size) {
+  std::snprintf(reason, size, "%s", NO_PNG);
+  return false;
+}
+
+bool platform_png_read(const char *, platform_screen_t &, char *reason, std::size_t size) {
+  std::snprintf(reason, size, "%s", NO_PNG);
+  return false;
+}

@@ -1,0 +1,2 @@
+// A core file that knows SDL: the include check must refuse it.
+#include <SDL.h>
