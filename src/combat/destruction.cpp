@@ -2,13 +2,13 @@
 // the ship's position and is eaten away by black. It shows no text, waits for
 // no key and changes no game state; in the window it is presented every so
 // many points so that the player sees it build up for about three seconds.
-#include <cmath>
 #include <cstdint>
 
 #include "combat/combat.h"
 #include "core/random.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ void plot_polar(std::uint32_t dis, float ang, int colour) {
   const double a = static_cast<double>(ang);
   const double d = static_cast<double>(dis);
   // Most late points fall outside the screen; putpixel leaves them out.
-  putpixel(static_cast<int>(211.0 + d * std::cos(a)), static_cast<int>(211.0 + d * std::sin(a)),
-           colour);
+  putpixel(static_cast<int>(211.0 + d * qcos(a)), static_cast<int>(211.0 + d * qsin(a)), colour);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // energy to spare closes in, a nearly spent one backs away, a spent one
 // coasts), their disrupter fire with its running attack total, and the
 // damage that total deals to the ship's shields, sensors, crew and power.
-#include <cmath>
 
 #include "combat/combat.h"
 #include "core/random.h"
 #include "platform/graphics.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ void attack_formation(int objs, obj *sectobj) {
     auto xmov = static_cast<float>(static_cast<double>(o.xmov) * DAMPING);
     auto ymov = static_cast<float>(static_cast<double>(o.ymov) * DAMPING);
     const auto en_dir =
-        static_cast<float>(std::atan2(static_cast<double>(yse) * 100.0 - static_cast<double>(y),
-                                      static_cast<double>(xse) * 100.0 - static_cast<double>(x)) +
+        static_cast<float>(qatan2(static_cast<double>(yse) * 100.0 - static_cast<double>(y),
+                                  static_cast<double>(xse) * 100.0 - static_cast<double>(x)) +
                            BEARING_OFFSET);
     const float en_speed = dist(0.0f, 0.0f, xmov, ymov);
-    const double c = std::cos(static_cast<double>(en_dir));
-    const double s = std::sin(static_cast<double>(en_dir));
+    const double c = qcos(static_cast<double>(en_dir));
+    const double s = qsin(static_cast<double>(en_dir));
 
     if (static_cast<double>(en_power) > 10.0 && static_cast<double>(en_speed) < CRUISING_SPEED &&
         static_cast<double>(en_dist) > CLOSING_DISTANCE) {

@@ -1,7 +1,6 @@
 // The ship's torpedoes: the launch from just ahead of the ship, the once-a-frame
 // test of every torpedo against the other objects of the quadrant, and the
 // burst of red sparks that marks a hit (the phasers use the burst too).
-#include <cmath>
 #include <cstdint>
 
 #include "combat/combat.h"
@@ -9,6 +8,7 @@
 #include "core/random.h"
 #include "display/display.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ int torpedo_launch(int objs, obj *sectobj) {
   if (objs >= MAX_OBJS) return objs;
   t_recoil = TORPEDO_RECOIL;
 
-  const double c = std::cos(static_cast<double>(s_dir));
-  const double s = std::sin(static_cast<double>(s_dir));
+  const double c = qcos(static_cast<double>(s_dir));
+  const double s = qsin(static_cast<double>(s_dir));
   obj &tp = sectobj[objs];
   tp.x = static_cast<std::int32_t>((c * LAUNCH_AHEAD + static_cast<double>(xse)) * 100.0);
   tp.y = static_cast<std::int32_t>((s * LAUNCH_AHEAD + static_cast<double>(yse)) * 100.0);
@@ -112,8 +112,8 @@ void explosion(int x, int y) {
     // The divisor is 16386, not 16384: the angles stop just short of a full turn.
     const auto a = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
     const int r = core_rand() % 10;
-    const int px = static_cast<int>(x + r * std::cos(static_cast<double>(a)));
-    const int py = static_cast<int>(y + r * std::sin(static_cast<double>(a)));
+    const int px = static_cast<int>(x + r * qcos(static_cast<double>(a)));
+    const int py = static_cast<int>(y + r * qsin(static_cast<double>(a)));
     putpixosrs(px, py, 4);
     if (core_rand() % 2 != 0) putpixosrs(px, py, 0);
   }

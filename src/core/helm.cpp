@@ -4,12 +4,11 @@
 // itself, a yellow arrowhead at the sensor's centre drawn on top of the objects.
 #include "core/helm.h"
 
-#include <cmath>
-
 #include "core/random.h"
 #include "core/state.h"
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -28,14 +27,14 @@ constexpr double HALF_TURN = 3.1415926;
 // One exhaust particle `cnt` pixels behind the centre. The two appx calls are
 // separate, so x and y are scattered by independent offsets of the angle.
 void helm_particle(int colour) {
-  const int y = static_cast<int>(SHIP_Y - cnt * std::sin(static_cast<double>(appx(s_dir))));
-  const int x = static_cast<int>(SHIP_X - cnt * std::cos(static_cast<double>(appx(s_dir))));
+  const int y = static_cast<int>(SHIP_Y - cnt * qsin(static_cast<double>(appx(s_dir))));
+  const int x = static_cast<int>(SHIP_X - cnt * qcos(static_cast<double>(appx(s_dir))));
   putpixosrs(x, y, colour);
 }
 
 void helm_push(double amount) {
-  xmo = static_cast<float>(xmo + std::cos(static_cast<double>(s_dir)) * amount);
-  ymo = static_cast<float>(ymo + std::sin(static_cast<double>(s_dir)) * amount);
+  xmo = static_cast<float>(xmo + qcos(static_cast<double>(s_dir)) * amount);
+  ymo = static_cast<float>(ymo + qsin(static_cast<double>(s_dir)) * amount);
 }
 
 // Brings one coordinate back into the quadrant, counting the quadrants
@@ -95,7 +94,7 @@ void helm_hyperspace() {
 void helm_course() {
   // At rest the direction of motion is undefined: the heading stays as it is.
   if (xmo == 0 && ymo == 0) return;
-  s_dir = static_cast<float>(std::atan2(static_cast<double>(ymo), static_cast<double>(xmo)));
+  s_dir = static_cast<float>(qatan2(static_cast<double>(ymo), static_cast<double>(xmo)));
 }
 
 std::int16_t moveship() {
@@ -109,14 +108,14 @@ std::int16_t moveship() {
 void draw_ship() {
   const double d = s_dir;
   // Every point stays in double until the line takes it.
-  const double nx = SHIP_X + 8 * std::cos(d);
-  const double ny = SHIP_Y + 8 * std::sin(d);
-  const double ax = nx + 16 * std::cos(d - HALF_TURN + 0.3);
-  const double ay = ny + 16 * std::sin(d - HALF_TURN + 0.3);
-  const double bx = nx + 16 * std::cos(d - HALF_TURN - 0.3);
-  const double by = ny + 16 * std::sin(d - HALF_TURN - 0.3);
-  const double tx = SHIP_X - 3 * std::cos(d);
-  const double ty = SHIP_Y - 3 * std::sin(d);
+  const double nx = SHIP_X + 8 * qcos(d);
+  const double ny = SHIP_Y + 8 * qsin(d);
+  const double ax = nx + 16 * qcos(d - HALF_TURN + 0.3);
+  const double ay = ny + 16 * qsin(d - HALF_TURN + 0.3);
+  const double bx = nx + 16 * qcos(d - HALF_TURN - 0.3);
+  const double by = ny + 16 * qsin(d - HALF_TURN - 0.3);
+  const double tx = SHIP_X - 3 * qcos(d);
+  const double ty = SHIP_Y - 3 * qsin(d);
   putpixel(SHIP_X, SHIP_Y, SHIP_COLOUR);
   setcolor(SHIP_COLOUR);
   const int n_x = static_cast<int>(nx), n_y = static_cast<int>(ny);

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -30,16 +31,15 @@ int console_trunc(double v) {
 // The course dial: a grey face, a black ring and a black needle along the
 // ship's motion (not its heading).
 void console_dial() {
-  const float a =
-      static_cast<float>(std::atan2(static_cast<double>(ymo), static_cast<double>(xmo)));
+  const float a = static_cast<float>(qatan2(static_cast<double>(ymo), static_cast<double>(xmo)));
   setfillstyle(SOLID_FILL, 7);
   bar(371, 427, 419, 475);
   setcolor(0);
   circle(395, 451, 16);
   // At rest the direction of motion is undefined: the face shows no needle.
   if (xmo == 0.0f && ymo == 0.0f) return;
-  line(395, 451, console_trunc(395 + 24 * std::cos(static_cast<double>(a))),
-       console_trunc(451 + 24 * std::sin(static_cast<double>(a))));
+  line(395, 451, console_trunc(395 + 24 * qcos(static_cast<double>(a))),
+       console_trunc(451 + 24 * qsin(static_cast<double>(a))));
 }
 
 // 81 units of power to a pixel, coloured from row 125 up; the top row is 3.

@@ -3,10 +3,10 @@
 // starbases are fixed patterns of single pixels; enemy vessels and torpedoes
 // are lines that turn with the object's heading. Pixels are clipped one by one
 // to the disc; lines are never clipped, so a vessel near the rim shows whole.
-#include <cmath>
 
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -67,23 +67,21 @@ void draw_enemy(int x, int y, float dir) {
   const double d = dir;
   setcolor(12);
   // The nose stays unrounded: each arm end is the nose plus the arm, truncated once.
-  const double nx = x + 5 * std::cos(d);
-  const double ny = y + 5 * std::sin(d);
+  const double nx = x + 5 * qcos(d);
+  const double ny = y + 5 * qsin(d);
   const double left = d - HALF_TURN + 0.2;
   const double right = d - HALF_TURN - 0.2;
-  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * std::cos(left)),
-       static_cast<int>(ny + 8 * std::sin(left)));
-  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * std::cos(right)),
-       static_cast<int>(ny + 8 * std::sin(right)));
+  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * qcos(left)),
+       static_cast<int>(ny + 8 * qsin(left)));
+  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * qcos(right)),
+       static_cast<int>(ny + 8 * qsin(right)));
 }
 
 void draw_torpedo(int x, int y, float dir) {
   const double d = dir;
   setcolor(8);
-  line(static_cast<int>(x + 5 * std::cos(d - 0.1)), static_cast<int>(y + 5 * std::sin(d - 0.1)), x,
-       y);
-  line(static_cast<int>(x + 5 * std::cos(d + 0.1)), static_cast<int>(y + 5 * std::sin(d + 0.1)), x,
-       y);
+  line(static_cast<int>(x + 5 * qcos(d - 0.1)), static_cast<int>(y + 5 * qsin(d - 0.1)), x, y);
+  line(static_cast<int>(x + 5 * qcos(d + 0.1)), static_cast<int>(y + 5 * qsin(d + 0.1)), x, y);
   // The exhaust: one bright pixel just behind the wedge's point.
-  putpixosrs(static_cast<int>(x - std::cos(d)), static_cast<int>(y - std::sin(d)), 9);
+  putpixosrs(static_cast<int>(x - qcos(d)), static_cast<int>(y - qsin(d)), 9);
 }

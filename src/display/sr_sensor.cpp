@@ -3,11 +3,11 @@
 // ship serves it (and holds it while docking is asked for), and every object
 // of the quadrant is projected, drawn with the glyph of its kind and moved by
 // 100 x its velocity. One pixel of the picture is 25 quadrant units.
-#include <cmath>
 
 #include "core/random.h"
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void sr_sensor3(int objs, obj *sectobj) {
     const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);
     const auto yob = static_cast<std::int32_t>(o.y - yse * 100.0);
     // The addend gives an object at rest the heading 0: pointing right.
-    const double heading = std::atan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
+    const double heading = qatan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
     putobj(srs_project(xob), srs_project(yob), o.otype, static_cast<float>(heading));
     // Moved after drawing: the picture shows where the object stood before this frame.
     o.x = static_cast<std::int32_t>(o.x + o.xmov * 100.0);
@@ -69,9 +69,8 @@ void putobj(int x, int y, int otype, float dir) {
   const bool centre_in =
       dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_X, SRS_DISC_Y) < radius;
   // An object just outside the rim still shows when its nose reaches in.
-  if (!centre_in &&
-      !(dist(static_cast<float>(x + 5 * std::cos(d)), static_cast<float>(y + 5 * std::sin(d)),
-             SRS_DISC_X, SRS_DISC_Y) < radius))
+  if (!centre_in && !(dist(static_cast<float>(x + 5 * qcos(d)), static_cast<float>(y + 5 * qsin(d)),
+                           SRS_DISC_X, SRS_DISC_Y) < radius))
     return;
   switch (otype) {
     case OTYPE_STAR:

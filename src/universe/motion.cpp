@@ -3,11 +3,11 @@
 // inverse-square law, starbases are damped almost to rest, and one object
 // that has left the working area is dropped. remove_obj is the one way any
 // part of the game takes an object out of the array.
-#include <cmath>
 #include <cstdint>
 
 #include "core/state.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -51,13 +51,11 @@ int move_objs(int objs, obj *sectobj) {
       if (d < MIN_PULL_DISTANCE) d = MIN_PULL_DISTANCE;
       // The differences are exact integers; 64 bits keep them exact for any
       // pair of 32-bit positions.
-      const float a = static_cast<float>(std::atan2(static_cast<double>(std::int64_t{o.y} - y0),
-                                                    static_cast<double>(std::int64_t{o.x} - x0)));
+      const float a = static_cast<float>(qatan2(static_cast<double>(std::int64_t{o.y} - y0),
+                                                static_cast<double>(std::int64_t{o.x} - x0)));
       const double d2 = static_cast<double>(d) * d;
-      o.xmov =
-          static_cast<float>(o.xmov - std::cos(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
-      o.ymov =
-          static_cast<float>(o.ymov - std::sin(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
+      o.xmov = static_cast<float>(o.xmov - qcos(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
+      o.ymov = static_cast<float>(o.ymov - qsin(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
     }
 
     // After the pull, so a starbase keeps 9% of what gravity left it.
@@ -74,13 +72,13 @@ int move_objs(int objs, obj *sectobj) {
     const double y0 = sectobj[0].y;
     const double sx = 100.0 * xse;
     const double sy = 100.0 * yse;
-    const float a = static_cast<float>(std::atan2(y0 - sy, x0 - sx));
+    const float a = static_cast<float>(qatan2(y0 - sy, x0 - sx));
     float d = dist(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(sx),
                    static_cast<float>(sy));
     if (d < MIN_PULL_DISTANCE) d = MIN_PULL_DISTANCE;
     const double d2 = static_cast<double>(d) * d;
-    xmo = static_cast<float>(xmo + std::cos(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
-    ymo = static_cast<float>(ymo + std::sin(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
+    xmo = static_cast<float>(xmo + qcos(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
+    ymo = static_cast<float>(ymo + qsin(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
   }
 
   // One object a frame at most, lowest index first; enemy vessels may roam

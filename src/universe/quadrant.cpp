@@ -1,12 +1,12 @@
 // Entering a quadrant: its counts become concrete objects around a star
 // placed at random near the quadrant's middle. Nothing of an earlier visit is
 // kept, so a return to a quadrant scatters its survivors anew.
-#include <cmath>
 #include <cstdint>
 
 #include "core/random.h"
 #include "core/state.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -34,14 +34,14 @@ int place_group(const group &g, obj *sectobj, int next) {
     const int rx = core_rand() % g.radius;
     const int ry = core_rand() % g.radius;
     obj &o = sectobj[next];
-    o.x = static_cast<std::int32_t>(g.cx + std::cos(static_cast<double>(a)) * rx);
-    o.y = static_cast<std::int32_t>(g.cy + std::sin(static_cast<double>(a)) * ry);
+    o.x = static_cast<std::int32_t>(g.cx + qcos(static_cast<double>(a)) * rx);
+    o.y = static_cast<std::int32_t>(g.cy + qsin(static_cast<double>(a)) * ry);
     o.otype = g.otype;
     o.info = g.info;
     if (g.otype == OTYPE_PLANET) {
       // Turned a quarter turn from the direction in which it was placed.
-      o.xmov = static_cast<float>(PLANET_SPEED * std::cos(a + QUARTER_TURN));
-      o.ymov = static_cast<float>(PLANET_SPEED * std::sin(a + QUARTER_TURN));
+      o.xmov = static_cast<float>(PLANET_SPEED * qcos(a + QUARTER_TURN));
+      o.ymov = static_cast<float>(PLANET_SPEED * qsin(a + QUARTER_TURN));
     } else {
       o.xmov = g.xmov;
       o.ymov = g.ymov;
