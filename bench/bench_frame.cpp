@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/main_loop.h"
-#include "core/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "world/state.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
-#include "core/state.h"
+#include "core/help.h"
 #include "display/display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "text/text.h"
+#include "world/state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "universe/universe.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // fire with the damage it deals, and the ship's destruction.
 #pragma once
 
-#include "core/state.h"
+#include "world/state.h"
 
 // The torpedo command: appends a torpedo when the recoil allows it (and the
 // array has room); returns the new count.

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "combat/combat.h"
-#include "core/random.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "world/qtrig.h"
+#include "world/random.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // damage that total deals to the ship's shields, sensors, crew and power.
 
 #include "combat/combat.h"
-#include "core/random.h"
 #include "platform/graphics.h"
 #include "world/qtrig.h"
+#include "world/random.h"
 
 namespace {
 

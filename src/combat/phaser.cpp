@@ -3,7 +3,7 @@
 // proportion to the distance and drains the vessel in inverse proportion to
 // it, so the phasers are strong only at close range.
 #include "combat/combat.h"
-#include "core/main_loop.h"
+#include "display/display.h"
 #include "platform/graphics.h"
 #include "universe/universe.h"
 
@@ -54,9 +54,9 @@ int phaser(int objs, obj *sectobj) {
     o.info = static_cast<float>(static_cast<double>(o.info) - 1000.0 / static_cast<double>(dis));
     if (static_cast<double>(o.info) < DESTROYED_BELOW) {
       explosion(px, py);
-      core_book_kill(OTYPE_ENEMY);
+      book_kill(OTYPE_ENEMY);
       objs = remove_obj(objs, sectobj, i);
-      core_show_enemies();
+      console_show_enemies();
       // The next record has slid into index i and is looked at next.
       continue;
     }

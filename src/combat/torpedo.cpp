@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "combat/combat.h"
-#include "core/main_loop.h"
-#include "core/random.h"
 #include "display/display.h"
 #include "universe/universe.h"
 #include "world/qtrig.h"
+#include "world/random.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ int torpedo_track(int objs, obj *sectobj) {
     obj &o = sectobj[target];
     o.info = static_cast<float>(static_cast<double>(o.info) * 0.5);
     if (static_cast<double>(o.info) < DESTROYED_BELOW) {
-      if (core_book_kill(o.otype)) core_show_enemies();
+      if (book_kill(o.otype)) console_show_enemies();
       objs = remove_obj(objs, sectobj, target);
       // A target below the walk's position pulls the unseen records down by one.
       if (target < i) --i;

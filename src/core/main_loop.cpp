@@ -8,13 +8,14 @@
 #include <cstdlib>
 
 #include "combat/combat.h"
-#include "core/helm.h"
-#include "core/random.h"
-#include "core/state.h"
+#include "core/help.h"
 #include "display/display.h"
+#include "helm/helm.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "universe/universe.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 
@@ -52,11 +53,6 @@ void self_destruct_switch() {
 
 }  // namespace
 
-void core_show_enemies() {
-  std::snprintf(string, sizeof string, "ENEMIES LEFT- %4d", static_cast<int>(enemies));
-  gprints(string, 450, 200, 12);
-}
-
 void core_startup(std::int32_t clock_reading) {
   xmo = 0;
   ymo = 0;
@@ -66,7 +62,7 @@ void core_startup(std::int32_t clock_reading) {
   turn_graphics_on();
   initialize_interface();
   create_galaxy2();
-  core_show_enemies();
+  console_show_enemies();
   xqu = 0;
   yqu = 0;
   while (quads[yqu * GALAXY_SIDE + xqu].ba == 0) {

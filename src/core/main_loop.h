@@ -14,6 +14,3 @@ void core_frame();
 void core_command(signed char key);
 // The whole game: start values, start-up, frames until endprog; returns 0.
 int core_main(std::int32_t clock_reading);
-
-// Draws "ENEMIES LEFT- %4d" with `enemies` at (450, 200) in colour 12.
-void core_show_enemies();

@@ -3,12 +3,14 @@
 // the power and speed gauges, and every eighth frame the time bar).
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
-#include "core/state.h"
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "text/text.h"
 #include "world/qtrig.h"
+#include "world/state.h"
 
 namespace {
 
@@ -121,4 +123,9 @@ void timebar(std::int16_t tim) {
   // 463..476 at tim 248.
   setfillstyle(SOLID_FILL, 4);
   bar(632, console_trunc(277 + 0.75 * tim), 637, console_trunc(290 + 0.75 * tim));
+}
+
+void console_show_enemies() {
+  std::snprintf(string, sizeof string, "ENEMIES LEFT- %4d", static_cast<int>(enemies));
+  gprints(string, 450, 200, 12);
 }

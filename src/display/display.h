@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/state.h"
+#include "world/state.h"
 
 // Short-range sensor.
 void sr_sensor3(int objs, obj *sectobj);
@@ -30,3 +30,5 @@ void three_d_rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
 void initialize_interface();
 void display_stats();
 void timebar(std::int16_t tim);
+// The enemy counter: "ENEMIES LEFT- %4d" with `enemies` at (450, 200) in colour 12.
+void console_show_enemies();

@@ -4,9 +4,9 @@
 // holds. The sensor sees only inside the circle of radius lrs_range about the
 // panel's centre; every dot it manages to draw tells the player the whole
 // truth about that dot's quadrant.
-#include "core/random.h"
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/random.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // of the quadrant is projected, drawn with the glyph of its kind and moved by
 // 100 x its velocity. One pixel of the picture is 25 quadrant units.
 
-#include "core/random.h"
 #include "display/display.h"
 #include "platform/graphics.h"
 #include "world/qtrig.h"
+#include "world/random.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "platform/platform.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/state.h"
 #include "platform/graphics.h"
 #include "text/text.h"
+#include "world/state.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-// Text and help: the game's own 8 x 8 font, the message scroll and the help screen.
+// Text: the game's own 8 x 8 font and the message scroll.
 #pragma once
 
 int plotchar(int x, int y, int col, unsigned char c);
 int gprints(const char *string, int x, int y, int col);
 int scroll(const char *string, int color);
-void help_screen();

@@ -2,13 +2,14 @@
 // the true contents once at the start of the game and shows the player all of
 // it; display_galaxy draws the map in the lower right of the screen, one 8 x 8
 // cell per quadrant with a coloured dot for every enemy vessel, starbase and
-// planet the player knows of.
+// planet the player knows of; book_kill lowers the counts when an object of
+// the current quadrant is destroyed.
 #include <cstdint>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "platform/graphics.h"
 #include "universe/universe.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ constexpr int MINOR_CAP = 800;  // per quadrant
 
 // One coordinate as the sum of two uniform values 0..n-1. The two draws are
 // sequenced explicitly: the order of the operands of + is not fixed in C++.
+void lower(std::uint16_t &count) {
+  if (count > 0) --count;
+}
+
 int triangular(int n) {
   const int first = core_rand() % n;
   const int second = core_rand() % n;
@@ -121,5 +126,30 @@ void display_galaxy() {
       scatter(quadexp[i].ba, left + 2, top + 2, 6, COLOUR_BASE);
       scatter(quadexp[i].st, left + 1, top + 1, CELL, COLOUR_PLANET);
     }
+  }
+}
+
+bool book_kill(int otype) {
+  const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
+                      core_pop_yqu < GALAXY_SIDE;
+  // Objects that came from beyond the galaxy's edge are booked nowhere.
+  if (!inside) return otype == OTYPE_ENEMY;
+  qu &entry = quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu];
+  switch (otype) {
+    case OTYPE_ENEMY:
+      lower(entry.en);
+      lower(quadcons.en);
+      if (enemies > 0) --enemies;
+      return true;
+    case OTYPE_BASE:
+      lower(entry.ba);
+      lower(quadcons.ba);
+      return false;
+    case OTYPE_PLANET:
+      lower(entry.st);
+      lower(quadcons.st);
+      return false;
+    default:
+      return false;
   }
 }

@@ -5,9 +5,9 @@
 // part of the game takes an object out of the array.
 #include <cstdint>
 
-#include "core/state.h"
 #include "universe/universe.h"
 #include "world/qtrig.h"
+#include "world/state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // kept, so a return to a quadrant scatters its survivors anew.
 #include <cstdint>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "universe/universe.h"
 #include "world/qtrig.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 

@@ -2,10 +2,16 @@
 // current quadrant with objects, and their motion under the star's pull.
 #pragma once
 
-#include "core/state.h"
+#include "world/state.h"
 
 // Fills quads, quadexp and explored and adds the enemy vessels to `enemies`.
 void create_galaxy2();
+// Books the destruction of an object of `otype` in the quadrant last
+// populated (core_pop_xqu, core_pop_yqu): lowers en, ba or st in quads and in
+// quadcons, and enemies for an enemy vessel, never below 0; nothing at all
+// when that quadrant lies outside the galaxy. Returns true for an enemy
+// vessel (the caller then redraws the enemy counter).
+bool book_kill(int otype);
 // Redraws the galaxy map from quadexp, with the ship's quadrant marked.
 void display_galaxy();
 // Turns `contents` into objects in sectobj; returns how many were written.

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "platform/graphics.h"
 #include "support/world.h"
 #include "text/text.h"
+#include "world/state.h"
 
 // The ship rests at (500, 500), quadrant units (50000, 50000), projected to
 // (211, 211); the array holds quadrant (7, 4), which has 3 enemy vessels,

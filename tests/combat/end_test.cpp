@@ -9,8 +9,8 @@
 #include "combat/combat.h"
 #include "combat_fixture.h"
 #include "core/main_loop.h"
-#include "core/random.h"
 #include "support/snapshot.h"
+#include "world/random.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "combat/combat.h"
 #include "combat_fixture.h"
-#include "core/random.h"
+#include "world/random.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "combat/combat.h"
 #include "combat_fixture.h"
 #include "core/main_loop.h"
-#include "core/random.h"
 #include "universe/universe.h"
+#include "world/random.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 // table, the small commands, the self-destruct timing and the ends of the game.
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/main_loop.h"
 #include "display/display.h"
+#include "support/font_reference.h"
 #include "support/snapshot.h"
 #include "support/world.h"
 
@@ -434,6 +436,25 @@ TEST_F(Frame, EscapeAfterLeavingTheHelpScreenEndsThroughTheFrameLoop) {
   EXPECT_EQ(frames_ended, 5);
   EXPECT_EQ(platform_ticks(), 6);
   EXPECT_EQ(inst, 0);
+}
+
+class FrameText : public WorldTest {};
+
+// An armed self-destruct shows "SELF-DESTRUCT" at (10, 200) in colour 12 at
+// the end of a frame with an even tim, and not at the end of one with an odd tim.
+TEST_F(FrameText, SelfDestructLabelBlinks) {
+  for (int start_tim : {2, 3}) {
+    SCOPED_TRACE("tim " + std::to_string(start_tim));
+    world_reset();
+    self_destruct = 1;
+    sdt = 200;
+    enemies = 5;
+    tim = static_cast<std::uint8_t>(start_tim);
+    core_frame();
+    font_reference::screen want;
+    if (start_tim % 2 == 0) want.text("SELF-DESTRUCT", 10, 200, 12);
+    EXPECT_TRUE(font_reference::same_pixels(want, 10, 200, 10 + 13 * 8 - 1, 207));
+  }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/random.h"
 #include "display/display.h"
 #include "display/figure.h"
 #include "support/world.h"
+#include "world/random.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The helm commands, the ship's move between quadrants and the ship's figure.
-#include "core/helm.h"
+#include "helm/helm.h"
 
 #include <cmath>
 #include <vector>

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "platform/platform.h"
+#include "world/random.h"
+#include "world/state.h"
 
 struct world_snapshot {
   std::int16_t s_shield, power, srs_range, lrs_range, crew, dock, self_destruct, enemies, inst;

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "core/random.h"
-#include "core/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "world/random.h"
+#include "world/state.h"
 
 struct program_exit {
   int status;

@@ -2,7 +2,7 @@
 // glyph, cells painted whole, the fixed 8-pixel advance of gprints.
 #include <string>
 
-#include "font_reference.h"
+#include "support/font_reference.h"
 #include "support/world.h"
 #include "text/text.h"
 

@@ -2,7 +2,7 @@
 // 303 columns wide; rows 425 to 427 and 466 never written.
 #include <string>
 
-#include "font_reference.h"
+#include "support/font_reference.h"
 #include "support/world.h"
 #include "text/text.h"
 

@@ -1,11 +1,12 @@
 // The console: the bevelled frames, the course dial, the power and speed
 // gauges and the time bar, each checked pixel by pixel against what the
-// console's geometry gives when worked by hand.
+// console's geometry gives when worked by hand; and the enemy counter.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "display/display.h"
+#include "support/font_reference.h"
 #include "support/world.h"
 
 namespace {
@@ -323,6 +324,27 @@ TEST_F(Console, TimeBarEveryEighthFrame) {
       EXPECT_EQ(count_pixels(4, 632, c.first, 637, c.first + 13), 6 * 14);
       EXPECT_EQ(count_pixels(11, 632, 277, 637, 476), 0);
     }
+  }
+}
+
+class ConsoleText : public WorldTest {};
+
+// "ENEMIES LEFT- %4d" at (450, 200) in colour 12: the count right-aligned in four cells.
+TEST_F(ConsoleText, EnemyCounterShowsTheCount) {
+  struct counter_case {
+    int enemies;
+    const char *text;
+  };
+  const counter_case cases[] = {
+      {57, "ENEMIES LEFT-   57"}, {0, "ENEMIES LEFT-    0"}, {1234, "ENEMIES LEFT- 1234"}};
+  for (const counter_case &c : cases) {
+    SCOPED_TRACE(c.text);
+    world_reset();
+    enemies = static_cast<std::int16_t>(c.enemies);
+    console_show_enemies();
+    font_reference::screen want;
+    want.text(c.text, 450, 200, 12);
+    EXPECT_TRUE(font_reference::same_pixels(want, 440, 190, SCREEN_WIDTH - 1, 215));
   }
 }
 

@@ -3,11 +3,13 @@
 // torpedoes and engines) with its own key loop. No frame runs while it is up,
 // so the game stands still; "b" returns to the game and Escape ends the
 // program from here.
-#include "core/state.h"
+#include "core/help.h"
+
 #include "display/display.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "text/text.h"
+#include "world/state.h"
 
 namespace {
 

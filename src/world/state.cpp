@@ -1,11 +1,11 @@
 // The globals of the world state, defined once, and the start values that
 // core_reset restores.
-#include "core/state.h"
+#include "world/state.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/random.h"
+#include "world/random.h"
 
 std::int16_t s_shield, power, srs_range, lrs_range, crew, dock, self_destruct;
 std::uint8_t sdt;
@@ -72,37 +72,4 @@ float dist(float x1, float y1, float x2, float y2) {
 
 float appx(float n) {
   return static_cast<float>(static_cast<double>(n) + (core_rand() % 9 - 4) / 10.0);
-}
-
-namespace {
-
-void lower(std::uint16_t &count) {
-  if (count > 0) --count;
-}
-
-}  // namespace
-
-bool core_book_kill(int otype) {
-  const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
-                      core_pop_yqu < GALAXY_SIDE;
-  // Objects that came from beyond the galaxy's edge are booked nowhere.
-  if (!inside) return otype == OTYPE_ENEMY;
-  qu &entry = quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu];
-  switch (otype) {
-    case OTYPE_ENEMY:
-      lower(entry.en);
-      lower(quadcons.en);
-      if (enemies > 0) --enemies;
-      return true;
-    case OTYPE_BASE:
-      lower(entry.ba);
-      lower(quadcons.ba);
-      return false;
-    case OTYPE_PLANET:
-      lower(entry.st);
-      lower(quadcons.st);
-      return false;
-    default:
-      return false;
-  }
 }

@@ -86,10 +86,3 @@ void core_reset();
 float dist(float x1, float y1, float x2, float y2);
 // n shifted by one of -0.4, -0.3 ... +0.4 radians at random (one draw).
 float appx(float n);
-
-// Books the destruction of an object of `otype` in the quadrant last
-// populated: lowers en, ba or st in quads and in quadcons, and enemies for an
-// enemy vessel, never below 0; nothing at all when that quadrant lies outside
-// the galaxy. Returns true for
-// an enemy vessel (the caller then redraws the enemy counter).
-bool core_book_kill(int otype);

@@ -1,12 +1,14 @@
 // The help screen: its seven pages pixel for pixel against pages painted by
 // the test's own font, the keys that turn them, Escape, and the game standing
 // still while it is up. Keys come through a poll hook, one group per poll.
+#include "core/help.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/main_loop.h"
-#include "font_reference.h"
+#include "support/font_reference.h"
 #include "support/world.h"
 #include "text/text.h"
 

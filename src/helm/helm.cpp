@@ -2,13 +2,13 @@
 // key table hands here, the exhaust that thrust and hyperspace leave behind the
 // ship, the ship's move through its quadrant and into the next, and the ship
 // itself, a yellow arrowhead at the sensor's centre drawn on top of the objects.
-#include "core/helm.h"
+#include "helm/helm.h"
 
-#include "core/random.h"
-#include "core/state.h"
 #include "display/display.h"
 #include "platform/graphics.h"
 #include "world/qtrig.h"
+#include "world/random.h"
+#include "world/state.h"
 
 namespace {
 

@@ -1,0 +1,2 @@
+// The display calling up into the frame loop: refused.
+#include "core/main_loop.h"
