@@ -1,7 +1,9 @@
 // The platform's speed: our drawing primitives and the window's present
 // path, each beside the same work done by SDL2's own software path (a fill
-// on an SDL surface, a software renderer drawing into a surface, SDL's blit
-// from a paletted surface). After the usual table it prints, for each piece
+// on an 8-bit SDL surface, a software renderer drawing into an 8-bit
+// surface, SDL's blit from a paletted surface). Both sides write the same
+// pixels in the same format; SDL is handed its inputs (points, lines)
+// ready-made, outside the timed loop. After the usual table it prints, for each piece
 // of work, SDL's time over ours: a ratio of 1 or more means ours is at least
 // as fast.
 #include <SDL.h>
@@ -11,10 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "paired.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
@@ -70,7 +71,9 @@ void fill_screen() {
       platform_screen()[y][x] = static_cast<std::uint8_t>((x / 7 + y / 5) & 15);
 }
 
-// SDL's side: an 8-bit paletted surface, a 32-bit one and a software renderer on the latter.
+// SDL's side: an 8-bit paletted surface with a software renderer drawing
+// into it (one byte a pixel, as our screen), and the 32-bit surfaces that
+// the conversions write.
 struct sdl_side {
   SDL_Surface *indexed = nullptr;
   SDL_Surface *rgb = nullptr;
@@ -92,7 +95,7 @@ struct sdl_side {
                     static_cast<Uint8>(PLATFORM_PALETTE[i]), 255};
     }
     SDL_SetPaletteColors(indexed->format->palette, colours, 0, 16);
-    renderer = SDL_CreateSoftwareRenderer(rgb);
+    renderer = SDL_CreateSoftwareRenderer(indexed);
   }
   ~sdl_side() {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -134,10 +137,6 @@ void sdl_fill(benchmark::State &state, SDL_Surface *surface) {
 
 void sdl_fill8(benchmark::State &state) {
   if (sdl_ready(state)) sdl_fill(state, sdl().indexed);
-}
-
-void sdl_fill32(benchmark::State &state) {
-  if (sdl_ready(state)) sdl_fill(state, sdl().rgb);
 }
 
 void ours_putpixel(benchmark::State &state) {
@@ -199,35 +198,35 @@ void ours_circle(benchmark::State &state) {
   }
 }
 
-// SDL has no circle: the same midpoint walk gives the points, one call draws them.
+// SDL has no circle: the same midpoint walk gives the points, made once
+// before the timed loop (as the lines' ends are); one call draws them.
 void sdl_circle(benchmark::State &state) {
   if (!sdl_ready(state)) return;
   SDL_Renderer *r = sdl().renderer;
   SDL_SetRenderDrawColor(r, 0x55, 0xFF, 0xFF, 255);
   std::vector<SDL_Point> points;
-  for (auto _ : state) {
-    points.clear();
-    int x = 0;
-    int y = CIRCLE_RADIUS;
-    int d = 1 - CIRCLE_RADIUS;
-    const int c = SENSOR_CENTRE;
-    while (x <= y) {
-      points.insert(points.end(), {{c + x, c + y},
-                                   {c - x, c + y},
-                                   {c + x, c - y},
-                                   {c - x, c - y},
-                                   {c + y, c + x},
-                                   {c - y, c + x},
-                                   {c + y, c - x},
-                                   {c - y, c - x}});
-      if (d < 0) {
-        d += 2 * x + 3;
-      } else {
-        d += 2 * (x - y) + 5;
-        --y;
-      }
-      ++x;
+  int x = 0;
+  int y = CIRCLE_RADIUS;
+  int d = 1 - CIRCLE_RADIUS;
+  const int c = SENSOR_CENTRE;
+  while (x <= y) {
+    points.insert(points.end(), {{c + x, c + y},
+                                 {c - x, c + y},
+                                 {c + x, c - y},
+                                 {c - x, c - y},
+                                 {c + y, c + x},
+                                 {c - y, c + x},
+                                 {c + y, c - x},
+                                 {c - y, c - x}});
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
     }
+    ++x;
+  }
+  for (auto _ : state) {
     SDL_RenderDrawPoints(r, points.data(), static_cast<int>(points.size()));
     SDL_RenderFlush(r);
     benchmark::ClobberMemory();
@@ -279,19 +278,9 @@ void sdl_convert1(benchmark::State &state) { sdl_convert(state, 1); }
 void sdl_convert2(benchmark::State &state) { sdl_convert(state, 2); }
 
 // Each piece of work: our benchmark and SDL's, registered under these names.
-struct pairing {
-  const char *work;
-  const char *ours;
-  void (*ours_fn)(benchmark::State &);
-  const char *theirs;
-  void (*theirs_fn)(benchmark::State &);
-};
-
-const pairing PAIRS[] = {
+const bench_pair PAIRS[] = {
     {"clear the sensor window, 8-bit", "ours/bar_419x419", ours_bar, "sdl/FillRect8_419x419",
      sdl_fill8},
-    {"clear the sensor window, 32-bit", "ours/bar_419x419", ours_bar, "sdl/FillRect32_419x419",
-     sdl_fill32},
     {"1000 pixels", "ours/putpixel_x1000", ours_putpixel, "sdl/RenderDrawPoints_x1000", sdl_points},
     {"100 lines of 200 pixels", "ours/line_x100", ours_lines, "sdl/RenderDrawLine_x100", sdl_lines},
     {"circle of radius 57", "ours/circle_r57", ours_circle, "sdl/RenderDrawPoints_circle_r57",
@@ -302,49 +291,10 @@ const pairing PAIRS[] = {
      "sdl/BlitScaled_8to32_2x", sdl_convert2},
 };
 
-// The console table as usual, and the times kept for the ratios.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void print_ratios() const {
-    std::printf("\n%-32s %14s %14s %10s\n", "work", "ours (ns)", "SDL (ns)", "SDL/ours");
-    for (const pairing &p : PAIRS) {
-      const auto ours = times.find(p.ours);
-      const auto theirs = times.find(p.theirs);
-      if (ours == times.end() || theirs == times.end()) continue;
-      std::printf("%-32s %14.1f %14.1f %10.2f\n", p.work, ours->second, theirs->second,
-                  theirs->second / ours->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
   // The drawing runs on the headless backend, with no hooks.
   headless_set_hooks(headless_hooks{});
-  std::map<std::string, bool> registered;
-  for (const pairing &p : PAIRS) {
-    if (!registered[p.ours]) benchmark::RegisterBenchmark(p.ours, p.ours_fn);
-    if (!registered[p.theirs]) benchmark::RegisterBenchmark(p.theirs, p.theirs_fn);
-    registered[p.ours] = registered[p.theirs] = true;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_pairs_main(argc, argv, PAIRS, {"work", "ours (ns)", "SDL (ns)", "SDL/ours"});
 }

@@ -26,6 +26,23 @@ constexpr double DOCK_FLOOR = 0.01;
 // Worked in 32-bit integers, so the division truncates toward zero on both sides of the ship.
 std::int32_t srs_project(std::int32_t ob) { return ob * 4 / 100 + SRS_CENTRE; }
 
+// How far beyond the disc's rim a glyph at (x, y) can still be drawn: putobj
+// tests the centre and the nose 5 pixels ahead; one more pixel covers the
+// rounding of those two distances to float.
+constexpr double SRS_NOSE_REACH = 6.0;
+
+// True when putobj would draw nothing at (x, y) whatever the heading: then it
+// makes no random draw either, and the heading need not be worked out. Most
+// of a full quadrant lies there. Exact integers in double, so nothing
+// overflows however far an object has strayed.
+bool srs_out_of_reach(std::int32_t x, std::int32_t y) {
+  const double dx = static_cast<double>(x) - SRS_DISC_X;
+  const double dy = static_cast<double>(y) - SRS_DISC_Y;
+  // A sensor range below 0 draws nothing at all; counted as 0 here.
+  const double reach = (srs_range > 0 ? srs_range * 4 : 0) + SRS_NOSE_REACH;
+  return dx * dx + dy * dy > reach * reach;
+}
+
 void srs_starbase(const obj &base) {
   float dis =
       static_cast<float>(dist(static_cast<float>(xse * 100.0), static_cast<float>(yse * 100.0),
@@ -54,9 +71,13 @@ void sr_sensor3(int objs, obj *sectobj) {
     if (o.otype == OTYPE_BASE) srs_starbase(o);
     const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);
     const auto yob = static_cast<std::int32_t>(o.y - yse * 100.0);
-    // The addend gives an object at rest the heading 0: pointing right.
-    const double heading = qatan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
-    putobj(srs_project(xob), srs_project(yob), o.otype, static_cast<float>(heading));
+    const std::int32_t x = srs_project(xob);
+    const std::int32_t y = srs_project(yob);
+    if (!srs_out_of_reach(x, y)) {
+      // The addend gives an object at rest the heading 0: pointing right.
+      const double heading = qatan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
+      putobj(x, y, o.otype, static_cast<float>(heading));
+    }
     // Moved after drawing: the picture shows where the object stood before this frame.
     o.x = static_cast<std::int32_t>(o.x + o.xmov * 100.0);
     o.y = static_cast<std::int32_t>(o.y + o.ymov * 100.0);

@@ -19,6 +19,15 @@ int fill_colour = 15;
 int graph_error = 0;
 char graph_reason[256] = "";
 
+// The row fill of bar, reached through a pointer the compiler cannot see
+// through. Knowing that a row is at most 640 bytes, g++ would otherwise
+// expand the memset inline as a string store, several times slower than the
+// C library's memset on rows of a few hundred bytes (the sensor's 419).
+void fill_bytes(std::uint8_t *row, std::uint8_t colour, std::size_t count) {
+  std::memset(row, colour, count);
+}
+void (*volatile const fill_row)(std::uint8_t *, std::uint8_t, std::size_t) = fill_bytes;
+
 inline void plot(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
   screen[y][x] = static_cast<std::uint8_t>(colour & 15);
@@ -131,7 +140,7 @@ void bar(int left, int top, int right, int bottom) {
     if (fill_pattern == EMPTY_FILL) c = 0;
     // Bands two rows high, fixed to the screen rather than to the bar.
     if (fill_pattern == BAND_FILL && (y & 3) >= 2) c = 0;
-    std::memset(&screen[y][left], c, static_cast<std::size_t>(right - left + 1));
+    fill_row(&screen[y][left], c, static_cast<std::size_t>(right - left + 1));
   }
 }
 

@@ -1,12 +1,14 @@
 // The short-range sensor pass: the cleared picture, the starbases' services
 // and hold, the projection of every object, the visibility test and the move
 // after drawing; and docking's increments.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "display/display.h"
 #include "display/figure.h"
 #include "support/world.h"
+#include "world/qtrig.h"
 #include "world/random.h"
 
 namespace {
@@ -205,6 +207,61 @@ TEST_F(ShortRangeSensor, VisibilityUsesThePositionAndTheNose) {
     sr_sensor3(1, sectobj);
     EXPECT_TRUE(screens_equal(copy_screen(), render_figure(c.expected, blank_screen())));
   }
+}
+
+// The sensor leaves out objects too far from the disc for their glyph to
+// reach it. Around the rim, from just inside to beyond the nose's reach, the
+// pass must draw and draw at random exactly what putobj draws for the same
+// object and heading.
+TEST_F(ShortRangeSensor, ObjectsAroundTheRimDrawAsPutobjDoes) {
+  constexpr int RANGE = 10;  // a disc of radius 40 about (219, 219)
+  const std::int16_t kinds[] = {OTYPE_ENEMY, OTYPE_TORPEDO, OTYPE_MINOR, OTYPE_STAR};
+  // The box that any glyph at (x, y) can touch.
+  auto box = [](int x, int y) {
+    std::vector<int> pixels;
+    for (int v = y - 16; v <= y + 16; ++v)
+      for (int u = x - 16; u <= x + 16; ++u) pixels.push_back(getpixel(u, v));
+    return pixels;
+  };
+  int drawn = 0;
+  int cases = 0;
+  for (int py = -50; py <= 50; ++py) {
+    for (int px = -50; px <= 50; ++px) {
+      const int r2 = px * px + py * py;
+      if (r2 < 38 * 38 || r2 > 48 * 48 || (px + 3 * py) % 5 != 0) continue;
+      for (int k = 0; k < 8; ++k) {
+        const float xmov = static_cast<float>(0.01 * qcos(k * 0.785398));
+        const float ymov = static_cast<float>(0.01 * qsin(k * 0.785398));
+        for (std::int16_t kind : kinds) {
+          // One pixel of the picture is 25 quadrant units; the disc is 8 pixels off the ship.
+          const int dx = (px + 8) * 25;
+          const int dy = (py + 8) * 25;
+          SetUp();
+          srs_range = RANGE;
+          core_srand(99);
+          place(0, kind, dx, dy, xmov, ymov);
+          sr_sensor3(1, sectobj);
+          const auto seen = box(219 + px, 219 + py);
+          const std::uint64_t seen_draws = core_draws();
+
+          SetUp();
+          srs_range = RANGE;
+          core_srand(99);
+          const double heading = qatan2(static_cast<double>(ymov), xmov + 0.0001);
+          putobj(219 + px, 219 + py, kind, static_cast<float>(heading));
+          const auto expected = box(219 + px, 219 + py);
+          ++cases;
+          if (std::count(expected.begin(), expected.end(), 0) != std::ssize(expected)) ++drawn;
+          ASSERT_EQ(seen, expected)
+              << "kind " << kind << " at " << px << ", " << py << " heading " << k;
+          ASSERT_EQ(seen_draws, core_draws()) << "kind " << kind << " at " << px << ", " << py;
+        }
+      }
+    }
+  }
+  // The band holds both objects that show and objects that do not.
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, cases);
 }
 
 TEST_F(ShortRangeSensor, ObjectAtRestPointsRight) {
