@@ -1,6 +1,7 @@
 // The ship's torpedoes: the launch from just ahead of the ship, the once-a-frame
 // test of every torpedo against the other objects of the quadrant, and the
 // burst of red sparks that marks a hit (the phasers use the burst too).
+#include <cmath>
 #include <cstdint>
 
 #include "combat/combat.h"
@@ -16,6 +17,61 @@ constexpr double LAUNCH_AHEAD = 3.0;      // sector units ahead of the ship
 constexpr double TORPEDO_REACH = 100.0;   // quadrant units; exactly 100 still hits
 constexpr double DESTROYED_BELOW = 10.0;  // strength under which a hit object is gone
 constexpr int EXPLOSION_SPARKS = 5000;
+
+// A spark's direction as the burst needs it: the cosine and sine of an angle
+// of 0 to 2 pi, from short series, within 1e-12 of the true values.
+struct spark_direction {
+  double c, s;
+};
+
+spark_direction spark_series(double a) {
+  constexpr double QUARTER = 1.5707963267948966;
+  constexpr double PER_QUARTER = 0.6366197723675814;
+  // The nearest quarter turn, and the rest of at most an eighth of a turn.
+  const int k = static_cast<int>(a * PER_QUARTER + 0.5);
+  const double r = a - k * QUARTER;
+  const double z = r * r;
+  // Taylor series to the 13th and the 14th power; the next terms stay below 1e-12.
+  const double sin_r =
+      r +
+      r * z *
+          (-1.0 / 6 +
+           z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+                                                                        z * (1.0 / 6227020800))))));
+  const double cos_r =
+      1 + z * (-1.0 / 2 +
+               z * (1.0 / 24 + z * (-1.0 / 720 +
+                                    z * (1.0 / 40320 +
+                                         z * (-1.0 / 3628800 +
+                                              z * (1.0 / 479001600 + z * (-1.0 / 87178291200)))))));
+  switch (k & 3) {
+    case 0:
+      return {cos_r, sin_r};
+    case 1:
+      return {-sin_r, cos_r};
+    case 2:
+      return {-cos_r, -sin_r};
+    default:
+      return {sin_r, -cos_r};
+  }
+}
+
+// centre + r x the exact cosine (or sine) of a, truncated toward zero. The
+// series value decides the pixel unless the sum lies so near a whole number
+// that the series' error (at most 1e-11 once multiplied by r) could carry it
+// across; only then is the exact function asked. So the pixels are always
+// those of the exact function, and it is asked about once in ten thousand.
+int spark_coordinate(int centre, int r, double series, double a, double (*exact)(double)) {
+  const double v = centre + r * series;
+  const double rest = v - static_cast<double>(static_cast<long long>(v));
+  if (std::fabs(rest) < 1e-8 || std::fabs(rest) > 1 - 1e-8) {
+    return static_cast<int>(centre + r * exact(a));
+  }
+  return static_cast<int>(v);
+}
+
+double exact_cos(double a) { return qcos(a); }
+double exact_sin(double a) { return qsin(a); }
 
 // A kind of 98 or above flies as a torpedo.
 bool is_torpedo(const obj &o) { return o.otype >= 98; }
@@ -111,8 +167,13 @@ void explosion(int x, int y) {
     // The divisor is 16386, not 16384: the angles stop just short of a full turn.
     const auto a = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
     const int r = core_rand() % 10;
-    const int px = static_cast<int>(x + r * qcos(static_cast<double>(a)));
-    const int py = static_cast<int>(y + r * qsin(static_cast<double>(a)));
+    int px = x;
+    int py = y;
+    if (r != 0) {
+      const spark_direction dir = spark_series(static_cast<double>(a));
+      px = spark_coordinate(x, r, dir.c, static_cast<double>(a), exact_cos);
+      py = spark_coordinate(y, r, dir.s, static_cast<double>(a), exact_sin);
+    }
     putpixosrs(px, py, 4);
     if (core_rand() % 2 != 0) putpixosrs(px, py, 0);
   }

@@ -9,6 +9,7 @@
 #include "combat_fixture.h"
 #include "core/main_loop.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 #include "world/random.h"
 
 namespace {
@@ -360,31 +361,35 @@ struct ExplosionCase {
   const char *name;
   int x, y;
   std::int16_t srs_range, inst;
+  std::uint32_t seed;
 };
 
 TEST_F(TorpedoTest, ExplosionMatchesItsSparksWorkedOut) {
   const ExplosionCase cases[] = {
-      {"inside the disc", 211, 211, 48, 0},
-      {"on the disc's edge", 219 + 190, 219, 48, 0},
-      {"no sensor", 211, 211, 0, 0},
-      {"help screen up, no sensor", 211, 211, 0, 1},
+      {"inside the disc", 211, 211, 48, 0, 77},
+      {"inside the disc, other sparks", 250, 180, 48, 0, 31337},
+      {"inside the disc, more sparks", 219, 219, 48, 0, 4096},
+      {"on the disc's edge", 219 + 190, 219, 48, 0, 77},
+      {"by the screen's corner", 4, 4, 48, 1, 2024},
+      {"no sensor", 211, 211, 0, 0, 77},
+      {"help screen up, no sensor", 211, 211, 0, 1, 77},
   };
   for (const ExplosionCase &c : cases) {
     SCOPED_TRACE(c.name);
     platform_reset();
     srs_range = c.srs_range;
     inst = c.inst;
-    core_srand(77);
+    core_srand(c.seed);
     explosion(c.x, c.y);
     ASSERT_EQ(core_draws(), 15000u);
 
     std::vector<std::array<std::uint8_t, SCREEN_WIDTH>> expected(SCREEN_HEIGHT);
-    core_srand(77);
+    core_srand(c.seed);
     for (int n = 0; n < 5000; ++n) {
       const float a = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
       const int r = core_rand() % 10;
-      const int px = static_cast<int>(c.x + r * std::cos(static_cast<double>(a)));
-      const int py = static_cast<int>(c.y + r * std::sin(static_cast<double>(a)));
+      const int px = static_cast<int>(c.x + r * qcos(static_cast<double>(a)));
+      const int py = static_cast<int>(c.y + r * qsin(static_cast<double>(a)));
       const double from_centre = std::hypot(px - 219.0, py - 219.0);
       const bool shown = c.inst != 0 || from_centre < c.srs_range * 4;
       const int colour = core_rand() % 2 != 0 ? 0 : 4;
