@@ -12,6 +12,10 @@
 #include <ctime>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "core/main_loop.h"
 #include "platform/headless.h"
@@ -139,6 +143,11 @@ int replay_run(const replay_options &options, const replay_script &script, repla
                    [](const replay_shot &a, const replay_shot &b) { return a.tick < b.tick; });
   if (options.trace == "-") {
     session.trace = stdout;
+#ifdef _WIN32
+    // A trace is bytes, the same on every platform: in its default text mode
+    // Windows would write every newline as two.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
   } else if (!options.trace.empty()) {
     session.trace = std::fopen(options.trace.c_str(), "wb");
     if (session.trace == nullptr) {
