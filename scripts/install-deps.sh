@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and playing Quadrant Patrol need,
 # and only those that are missing. Silent when everything is there.
+#
+#   scripts/install-deps.sh               what `make play` and `make test` need
+#   scripts/install-deps.sh --platforms   also the cross toolchains and runners of
+#                                         `make test-platforms` (about 650 MB to download)
 set -euo pipefail
 
 packages=(
@@ -9,6 +13,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool python3 python3-xlib
 )
+if [ "${1:-}" = "--platforms" ]; then
+  # x86-64 with clang++; i386 (not g++-multilib, which apt removes when the AArch64 cross
+  # compiler comes in); AArch64 under qemu; Windows under wine; WebAssembly under node.
+  packages+=(
+    clang g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user
+    g++-mingw-w64-x86-64 wine64 emscripten nodejs
+  )
+elif [ $# -gt 0 ]; then
+  echo "install-deps: unknown option $1 (the one option is --platforms)" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
