@@ -1,0 +1,297 @@
+// The web backend: the game's screen on the page's canvas, the page's key
+// presses into the shared key buffer, and the fixed pace of 30 frames per
+// second. The game's loops stay as they are: each pace sleeps through
+// emscripten_sleep (the program is built with Asyncify), which hands the
+// browser its turn (painting, key events) and resumes the game from a timer
+// at the next frame's deadline. Timers, not animation frames, drive it, since
+// a page in the background gets no animation frames at all.
+//
+// What the page provides (web/page.js): Module.canvas, the 640 x 480 canvas
+// that holds the game's screen; Module.qpatrolShow(first, end), which shows
+// the rows just put on it; Module.qpatrolKeys, the queue its key listener
+// fills (a typed character as its code 32..126, or one of the web_key values
+// below); and Module.qpatrolGameOver(status), called once when the game has
+// ended.
+//
+// Test-only facility: when the page's global qpatrolTest is an object before
+// the game starts (a test sets it; the page never does), the backend calls
+// its functions that exist: poll(tick) at the start of every key poll, before
+// the queue is read (a test sends the keys of that tick from there);
+// keys(tick, codes) for every poll that took codes out of the key buffer, the
+// codes its inkey read in order (the window's key log, line for line);
+// present(count) after every present, counted from 1; and ended(status) when
+// the game has ended, its last screen on the canvas, before the page's notice.
+#include "platform/web.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/window_palette.h"
+
+// The keys that type no character, as the page queues them.
+enum web_key : int {
+  WEB_ESCAPE = -1,
+  WEB_UP = -2,
+  WEB_LEFT = -3,
+  WEB_RIGHT = -4,
+  WEB_DOWN = -5,
+  WEB_ENTER = -6,
+  WEB_BACKSPACE = -7,
+};
+
+// clang-format off
+EM_JS(int, web_js_open, (int width, int height), {
+  var canvas = Module.canvas;
+  if (!canvas || canvas.width != width || canvas.height != height) return 0;
+  var context = canvas.getContext('2d', {alpha: false});
+  if (!context) return 0;
+  context.imageSmoothingEnabled = false;
+  Module.qpatrolContext = context;
+  if (!Module.qpatrolKeys) Module.qpatrolKeys = [];
+  var hooks = globalThis.qpatrolTest;
+  Module.qpatrolHooks = hooks && typeof hooks == 'object' ? hooks : null;
+  return 1;
+});
+
+// Puts rows `first` to `end` - 1 of the RGBA picture at `rgba` on the canvas
+// and lets the page show them.
+EM_JS(void, web_js_present, (const void *rgba, int width, int height, int first, int end), {
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.qpatrolContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first,
+                                     width, end - first);
+  if (Module.qpatrolShow) Module.qpatrolShow(first, end);
+});
+
+// The oldest queued key, or 0 when none waits.
+EM_JS(int, web_js_take_key, (), {
+  var queue = Module.qpatrolKeys;
+  return queue.length ? queue.shift() : 0;
+});
+
+// Whole seconds, wrapped to 32 bits as the window's reading of the system clock is.
+EM_JS(int, web_js_clock, (), { return Math.floor(Date.now() / 1000) | 0; });
+
+EM_JS(void, web_js_game_over, (int status), {
+  var hooks = Module.qpatrolHooks;
+  if (hooks && hooks.ended) hooks.ended(status);
+  if (Module.qpatrolGameOver) Module.qpatrolGameOver(status);
+});
+
+EM_JS(int, web_js_has_hooks, (), { return Module.qpatrolHooks ? 1 : 0; });
+
+EM_JS(void, web_js_hook_poll, (double tick), {
+  var hooks = Module.qpatrolHooks;
+  if (hooks.poll) hooks.poll(tick);
+});
+
+EM_JS(void, web_js_hook_keys, (double tick, const int *codes, int count), {
+  var hooks = Module.qpatrolHooks;
+  if (hooks.keys) hooks.keys(tick, Array.from(HEAP32.subarray(codes >> 2, (codes >> 2) + count)));
+});
+
+EM_JS(void, web_js_hook_present, (double count), {
+  var hooks = Module.qpatrolHooks;
+  if (hooks.present) hooks.present(count);
+});
+// clang-format on
+
+namespace {
+
+constexpr int WEB_FRAMES_PER_SECOND = 30;
+constexpr double WEB_FRAME_PERIOD_MS = 1000.0 / WEB_FRAMES_PER_SECOND;
+
+bool opened = false;
+bool ended = false;
+
+// The present path: the rows that changed since the last present are
+// expanded into an RGBA picture (bytes R, G, B, A: on this little-endian
+// machine the word 0xAABBGGRR) and only their span goes to the canvas.
+std::uint32_t palette[16];
+std::uint8_t picture[SCREEN_HEIGHT][SCREEN_WIDTH * 4];
+platform_screen_t shown;
+bool canvas_stale = true;  // nothing shown yet: the first present sends every row
+double presents = 0;
+
+// Pace, in milliseconds of the page's clock.
+double frame_deadline = 0;
+// True when the screen was shown and paced since the last key poll; a poll
+// without it (the help screen's loop) shows the screen and waits itself.
+bool paced_since_poll = true;
+
+// The test hook's key log (see the header paragraph), kept as the window
+// keeps its own: what this backend put into the buffer, and the buffer's
+// count when the log last looked.
+bool hooks = false;
+int sent[PLATFORM_KEY_BUFFER];
+int sent_head = 0;
+int sent_count = 0;
+int buffer_count_seen = 0;
+std::int64_t last_poll_tick = -1;
+
+void keylog_account() {
+  if (!hooks) return;
+  int taken = buffer_count_seen - platform_key_count();
+  if (taken <= 0) return;
+  if (taken > sent_count) taken = sent_count;
+  int codes[PLATFORM_KEY_BUFFER];
+  for (int i = 0; i < taken; ++i) {
+    codes[i] = sent[sent_head];
+    sent_head = (sent_head + 1) % PLATFORM_KEY_BUFFER;
+    --sent_count;
+  }
+  web_js_hook_keys(static_cast<double>(last_poll_tick), codes, taken);
+  buffer_count_seen = platform_key_count();
+}
+
+void push_code(int code) {
+  if (!platform_key_push(code) || !hooks) return;
+  sent[(sent_head + sent_count) % PLATFORM_KEY_BUFFER] = code;
+  ++sent_count;
+  buffer_count_seen = platform_key_count();
+}
+
+void push_arrow(int code) {
+  push_code(0);
+  push_code(code);
+}
+
+// Moves the page's queued keys into the key buffer, with the same codes and
+// the same rule as the window: a code that finds the buffer full is dropped.
+void pump_keys() {
+  keylog_account();
+  for (int key = web_js_take_key(); key != 0; key = web_js_take_key()) {
+    switch (key) {
+      case WEB_ESCAPE:
+        push_code(27);
+        break;
+      case WEB_UP:
+        push_arrow(72);
+        break;
+      case WEB_LEFT:
+        push_arrow(75);
+        break;
+      case WEB_RIGHT:
+        push_arrow(77);
+        break;
+      case WEB_DOWN:
+        push_arrow(80);
+        break;
+      case WEB_ENTER:
+        push_code(13);
+        break;
+      case WEB_BACKSPACE:
+        push_code(8);
+        break;
+      default:
+        // The page queues only the 7-bit characters; anything else has no code.
+        if (key >= 32 && key < 127) push_code(key);
+        break;
+    }
+  }
+}
+
+void present() {
+  const platform_screen_t &screen = platform_screen();
+  int first = SCREEN_HEIGHT;
+  int end = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (!canvas_stale && std::memcmp(screen[y], shown[y], SCREEN_WIDTH) == 0) continue;
+    window_expand_rows(screen, palette, 1, y, y + 1, picture, sizeof picture[0]);
+    std::memcpy(shown[y], screen[y], SCREEN_WIDTH);
+    if (first > y) first = y;
+    end = y + 1;
+  }
+  canvas_stale = false;
+  if (first < end) web_js_present(picture, SCREEN_WIDTH, SCREEN_HEIGHT, first, end);
+  presents += 1;
+  if (hooks) web_js_hook_present(presents);
+}
+
+// Sleeps until the current frame's time is up and starts the next one, on
+// the window's schedule: a late frame keeps it (the next one is shorter),
+// a long stall starts it afresh. The sleep is never skipped, even when the
+// frame is late: the browser needs its turn to paint and to deliver keys.
+void wait_for_next_frame() {
+  const double now = emscripten_get_now();
+  double ms = 0;
+  if (now < frame_deadline) {
+    ms = frame_deadline - now;
+    frame_deadline += WEB_FRAME_PERIOD_MS;
+  } else if (now - frame_deadline < WEB_FRAME_PERIOD_MS) {
+    frame_deadline += WEB_FRAME_PERIOD_MS;
+  } else {
+    frame_deadline = now + WEB_FRAME_PERIOD_MS;
+  }
+  // Timers count whole milliseconds and never fire early: round up, so that
+  // the game never runs ahead of its schedule.
+  emscripten_sleep(static_cast<unsigned>(ms + 0.999));
+}
+
+}  // namespace
+
+std::int32_t web_clock_reading() { return web_js_clock(); }
+
+void web_game_over(int status) {
+  if (ended) return;
+  ended = true;
+  // The last drawing (the end of the destruction) may not have been shown yet.
+  if (opened) present();
+  keylog_account();
+  web_js_game_over(status);
+}
+
+bool backend_open(char *reason, std::size_t size) {
+  if (web_js_open(SCREEN_WIDTH, SCREEN_HEIGHT) == 0) {
+    std::snprintf(reason, size, "the page has no %d x %d canvas with a 2D context", SCREEN_WIDTH,
+                  SCREEN_HEIGHT);
+    return false;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t rgb = WINDOW_COLOURS[i];
+    palette[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
+  }
+  hooks = web_js_has_hooks() != 0;
+  opened = true;
+  canvas_stale = true;
+  frame_deadline = emscripten_get_now() + WEB_FRAME_PERIOD_MS;
+  paced_since_poll = true;
+  return true;
+}
+
+void backend_poll(std::int64_t tick) {
+  if (!paced_since_poll) {
+    // Polls with no frame between them (the help screen's loop): show what
+    // the last key drew, then wait a frame period instead of spinning.
+    present();
+    wait_for_next_frame();
+  }
+  paced_since_poll = false;
+  if (hooks) web_js_hook_poll(static_cast<double>(tick));
+  pump_keys();
+  last_poll_tick = tick;
+}
+
+void backend_frame_end() {
+  present();
+  wait_for_next_frame();
+  paced_since_poll = true;
+}
+
+void backend_present_paced() {
+  present();
+  wait_for_next_frame();
+  // Keys pressed during a long drawing wait in the buffer, as in the window.
+  pump_keys();
+  paced_since_poll = true;
+}
+
+void backend_exit(int status) {
+  web_game_over(status);
+  // Leaves the game's code for good without ending the page's runtime: the
+  // page stays up, showing the last screen and the end notice.
+  emscripten_exit_with_live_runtime();
+}
