@@ -1,6 +1,8 @@
 # make play: install what is missing, build, and play in a window.
 # make test: install what is missing, build a release and a sanitizer build,
-#            and run every test of both through ctest.
+#            and run every test of both through ctest, then the page's tests
+#            in headless Chromium.
+# make web:  build the game's web page into build-web/; make serve-web serves it.
 # make test-platforms: install the cross toolchains, build the replay tool for
 #            x86-64 (g++, clang++), i386, AArch64, Windows and WebAssembly, and
 #            check that every platform plays every key script to the same trace.
@@ -8,8 +10,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 ASAN := build/asan
 PLATFORMS := build/platforms
+WEB := build/web
+WEB_SITE := build-web
+WEB_PORT ?= 8630
 
-.PHONY: deps play test test-release test-asan test-platforms build release asan bench format clean bless
+.PHONY: deps play test test-release test-asan test-web test-platforms build release asan web serve-web bench bench-web format clean bless
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +31,21 @@ release: deps $(RELEASE)/CMakeCache.txt
 asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 
+# Debian's emcc finds its JavaScript modules (acorn) only on the system's
+# node path; without it every optimised link fails.
+$(WEB)/CMakeCache.txt web: export NODE_PATH := /usr/share/nodejs
+
+$(WEB)/CMakeCache.txt:
+	emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DQPATROL_WINDOW=OFF -DQPATROL_PNG=OFF \
+	  -DQPATROL_TESTS=OFF -DQPATROL_BENCH=OFF -DQPATROL_WEB_SITE=$(CURDIR)/$(WEB_SITE)
+
+web: deps $(WEB)/CMakeCache.txt
+	cmake --build $(WEB) -j $(JOBS) --target qpatrol-web
+
+serve-web: web
+	@echo "Quadrant Patrol in a browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE) $(WEB_PORT) >/dev/null
+
 build: release
 
 play: release
@@ -37,7 +57,17 @@ test-release: release
 test-asan: asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+# The page in headless Chromium against the native replay tool.
+test-web: web release
+	@if command -v chromium >/dev/null 2>&1 || [ -n "$${CHROMIUM:-}" ]; then \
+	  QPATROL_WEB_SITE=$(WEB_SITE) QPATROL_REPLAY=$(RELEASE)/qpatrol-replay \
+	    node --test tests/web/web_test.mjs; \
+	else echo "test-web: skipped, Chromium is not installed"; fi
+
+bench-web: web
+	node bench/web_page.mjs
+
+test: test-release test-asan test-web
 
 # emcc's own tools are node programs that need Debian's node modules.
 test-platforms: export NODE_PATH = /usr/share/nodejs
@@ -55,4 +85,4 @@ bless: release
 	bash scripts/bless-replays.sh $(RELEASE)
 
 clean:
-	rm -rf build
+	rm -rf build $(WEB_SITE)

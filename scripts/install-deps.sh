@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool python3 python3-xlib
+  emscripten chromium nodejs
 )
 if [ "${1:-}" = "--platforms" ]; then
   # x86-64 with clang++; i386 (not g++-multilib, which apt removes when the AArch64 cross
@@ -30,7 +31,22 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Some builds of nodejs carry npm themselves; Debian's does not.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+# The page's browser tests drive Chromium through npm's playwright-core,
+# pinned in package-lock.json (it downloads no browser).
+npm_deps() {
+  [ -f "$root/node_modules/playwright-core/package.json" ] && return 0
+  echo "install-deps: installing the page tests' npm packages (npm ci)"
+  (cd "$root" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ ${#missing[@]} -eq 0 ]; then
+  npm_deps
+  exit 0
+fi
 
 echo "install-deps: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -50,3 +66,4 @@ export DEBIAN_FRONTEND=noninteractive
 lock=(-o DPkg::Lock::Timeout=900)
 "${run[@]}" apt-get "${lock[@]}" update -qq
 "${run[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+npm_deps

@@ -30,7 +30,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/window_palette.h"
+#include "platform/screen_expand.h"
 
 // The keys that type no character, as the page queues them.
 enum web_key : int {
@@ -166,29 +166,29 @@ void pump_keys() {
   for (int key = web_js_take_key(); key != 0; key = web_js_take_key()) {
     switch (key) {
       case WEB_ESCAPE:
-        push_code(27);
+        push_code(KEY_ESCAPE);
         break;
       case WEB_UP:
-        push_arrow(72);
+        push_arrow(KEY_ARROW_UP);
         break;
       case WEB_LEFT:
-        push_arrow(75);
+        push_arrow(KEY_ARROW_LEFT);
         break;
       case WEB_RIGHT:
-        push_arrow(77);
+        push_arrow(KEY_ARROW_RIGHT);
         break;
       case WEB_DOWN:
-        push_arrow(80);
+        push_arrow(KEY_ARROW_DOWN);
         break;
       case WEB_ENTER:
-        push_code(13);
+        push_code(KEY_ENTER);
         break;
       case WEB_BACKSPACE:
-        push_code(8);
+        push_code(KEY_BACKSPACE);
         break;
       default:
         // The page queues only the 7-bit characters; anything else has no code.
-        if (key >= 32 && key < 127) push_code(key);
+        if (key >= KEY_SPACE && key < 127) push_code(key);
         break;
     }
   }
@@ -200,7 +200,7 @@ void present() {
   int end = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     if (!canvas_stale && std::memcmp(screen[y], shown[y], SCREEN_WIDTH) == 0) continue;
-    window_expand_rows(screen, palette, 1, y, y + 1, picture, sizeof picture[0]);
+    screen_expand_rows(screen, palette, 1, y, y + 1, picture, sizeof picture[0]);
     std::memcpy(shown[y], screen[y], SCREEN_WIDTH);
     if (first > y) first = y;
     end = y + 1;
@@ -251,7 +251,7 @@ bool backend_open(char *reason, std::size_t size) {
     return false;
   }
   for (int i = 0; i < 16; ++i) {
-    const std::uint32_t rgb = WINDOW_COLOURS[i];
+    const std::uint32_t rgb = PLATFORM_PALETTE[i];
     palette[i] = 0xFF000000u | (rgb & 0x00FF00u) | (rgb >> 16) | ((rgb & 0xFFu) << 16);
   }
   hooks = web_js_has_hooks() != 0;

@@ -1,0 +1,128 @@
+// Measures the game's web page in headless Chromium (`make bench-web`): the
+// intervals between presents over SECONDS of play and with the help screen
+// up, the CPU time the page's renderer process used meanwhile, the time from
+// the start of the page's load to its first frame, and the sizes of what the
+// server sends. With --screenshots DIR it also writes the page at two window
+// sizes (docs/web-*.png).
+//
+//   node bench/web_page.mjs [--seconds N] [--screenshots DIR]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {
+  SITE, launchBrowser, newPage, prepareGame, serveSite,
+} from '../tests/web/support.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at < 0 ? fallback : args[at + 1];
+};
+const seconds = Number(option('--seconds', 10));
+const screenshots = option('--screenshots', null);
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
+}
+
+// CPU seconds (user + system) of every Chromium renderer process.
+function rendererCpu() {
+  const ticks = 100;  // USER_HZ on Linux
+  const total = {};
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    let cmdline;
+    let stat;
+    try {
+      cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    if (!cmdline.includes('--type=renderer')) continue;
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    total[pid] = (Number(fields[11]) + Number(fields[12])) / ticks;
+  }
+  return total;
+}
+
+function cpuSince(before) {
+  const after = rendererCpu();
+  let used = 0;
+  for (const [pid, cpu] of Object.entries(after)) used += cpu - (before[pid] || 0);
+  return used;
+}
+
+// Presents and renderer CPU over `seconds` from now.
+async function measure(page, label) {
+  const start = await page.evaluate(() => window.qpatrolTest.presentTimes.length);
+  const cpu = rendererCpu();
+  const metrics = await page.context().newCDPSession(page);
+  await metrics.send('Performance.enable');
+  const taskBefore = (await metrics.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+  await page.waitForTimeout(seconds * 1000);
+  const taskAfter = (await metrics.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+  const used = cpuSince(cpu);
+  const times = await page.evaluate((n) => window.qpatrolTest.presentTimes.slice(n), start);
+  const intervals = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const span = (times.at(-1) - times[0]) / 1000;
+  console.log(`${label}: ${times.length} presents in ${span.toFixed(2)} s ` +
+              `(${((times.length - 1) / span).toFixed(2)} per second); intervals median ` +
+              `${percentile(intervals, 50).toFixed(2)} ms, p99 ${percentile(intervals, 99).toFixed(2)}` +
+              ` ms, max ${intervals.at(-1).toFixed(2)} ms; renderer CPU ${used.toFixed(2)} s ` +
+              `(${(100 * used / seconds).toFixed(1)} % of one core), main thread busy ` +
+              `${(100 * (taskAfter - taskBefore) / seconds).toFixed(1)} %`);
+}
+
+function sizes() {
+  for (const name of ['qpatrol.wasm', 'qpatrol.js', 'page.js', 'index.html', 'page.css']) {
+    const data = fs.readFileSync(path.join(SITE, name));
+    console.log(`${name}: ${data.length} bytes, ${zlib.gzipSync(data, {level: 9}).length} ` +
+                'gzipped');
+  }
+}
+
+const site = await serveSite();
+const browser = await launchBrowser();
+try {
+  sizes();
+  const {page, problems} = await newPage(browser, {viewport: {width: 1400, height: 1000}});
+  await prepareGame(page, 1766390400);
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.qpatrolTest.presents >= 1);
+  const load = await page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return {first: window.qpatrolTest.presentTimes[0], loaded: navigation.loadEventEnd,
+            ready: navigation.domContentLoadedEventEnd};
+  });
+  console.log(`load: DOM ready ${load.ready.toFixed(1)} ms, load event ${
+    load.loaded.toFixed(1)} ms, first frame ${load.first.toFixed(1)} ms after the page's load began`);
+  // In play: thrust now and then so that the sensor picture moves.
+  const thrust = setInterval(() => page.keyboard.press('ArrowUp').catch(() => {}), 500);
+  await measure(page, 'in play');
+  clearInterval(thrust);
+  await page.keyboard.press('?');
+  await measure(page, 'help screen');
+  if (problems.length) console.log('problems:', problems);
+  await page.close();
+
+  if (screenshots) {
+    fs.mkdirSync(screenshots, {recursive: true});
+    for (const [width, height] of [[800, 600], [1400, 1000]]) {
+      const {page: shot} = await newPage(browser, {viewport: {width, height}});
+      await prepareGame(shot, 1766390400);
+      await shot.goto(site.url);
+      await shot.waitForFunction(() => window.qpatrolTest.presents >= 30);
+      const scale = await shot.evaluate(() => document.getElementById('view').dataset.scale);
+      const file = path.join(screenshots, `web-${width}x${height}.png`);
+      await shot.screenshot({path: file});
+      console.log(`${file}: ${width} x ${height}, scale ${scale}`);
+      await shot.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
