@@ -16,10 +16,11 @@ packages=(
 )
 if [ "${1:-}" = "--platforms" ]; then
   # x86-64 with clang++; i386 (not g++-multilib, which apt removes when the AArch64 cross
-  # compiler comes in); AArch64 under qemu; Windows under wine; WebAssembly under node.
+  # compiler comes in); AArch64 under qemu; Windows under wine; WebAssembly under node
+  # (emscripten and nodejs are in the list above, for the web page).
   packages+=(
     clang g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user
-    g++-mingw-w64-x86-64 wine64 emscripten nodejs
+    g++-mingw-w64-x86-64 wine64
   )
 elif [ $# -gt 0 ]; then
   echo "install-deps: unknown option $1 (the one option is --platforms)" >&2
