@@ -174,7 +174,8 @@ void explosion(int x, int y) {
       px = spark_coordinate(x, r, dir.c, static_cast<double>(a), exact_cos);
       py = spark_coordinate(y, r, dir.s, static_cast<double>(a), exact_sin);
     }
-    putpixosrs(px, py, 4);
-    if (core_rand() % 2 != 0) putpixosrs(px, py, 0);
+    // Red, erased again to black at even odds: only the last colour stays,
+    // so the pixel is clipped and written once.
+    putpixosrs(px, py, core_rand() % 2 != 0 ? 0 : 4);
   }
 }
