@@ -13,8 +13,9 @@ PLATFORMS := build/platforms
 WEB := build/web
 WEB_SITE := build-web
 WEB_PORT ?= 8630
+TIMING := build/timing
 
-.PHONY: deps play test test-release test-asan test-web test-platforms build release asan web serve-web bench bench-web format clean bless
+.PHONY: deps play test test-release test-asan test-web test-platforms build release asan web serve-web bench bench-web bench-window format clean bless
 
 deps:
 	@bash scripts/install-deps.sh
@@ -77,6 +78,16 @@ test-platforms:
 
 bench: release
 	@for b in $(RELEASE)/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The game in a window under Xvfb: CPU, memory, present pace and key latency
+# (docs/performance.md). Its own build, the only one with present timing.
+$(TIMING)/CMakeCache.txt:
+	cmake -S . -B $(TIMING) -DCMAKE_BUILD_TYPE=Release -DQPATROL_WINDOW_TIMING=ON \
+	  -DQPATROL_TESTS=OFF -DQPATROL_BENCH=OFF
+
+bench-window: deps $(TIMING)/CMakeCache.txt
+	cmake --build $(TIMING) -j $(JOBS) --target qpatrol-timing
+	/usr/bin/python3 bench/window_bench.py --game $(TIMING)/qpatrol-timing
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -21,6 +21,14 @@
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
 
+#ifdef QPATROL_WINDOW_TIMING
+// The timing build of `make bench-window` (bench/window_timing.cpp) is told
+// of every present and whether it sent anything; the game itself never is.
+void window_timing_presented(bool sent);
+#else
+inline void window_timing_presented(bool) {}
+#endif
+
 namespace {
 
 // The game's pace in the window, and the only frame rate anywhere.
@@ -237,6 +245,7 @@ void present() {
     present_through_staging(surface, scale);
     SDL_UpdateWindowSurface(window);
     window_stale = false;
+    window_timing_presented(true);
     return;
   }
   if (palette_format != surface->format->format) {
@@ -276,6 +285,7 @@ void present() {
   } else if (run_count > 0) {
     SDL_UpdateWindowSurfaceRects(window, runs, run_count);
   }
+  window_timing_presented(window_stale || run_count > 0);
   window_stale = false;
 }
 
