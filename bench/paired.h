@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -54,14 +55,23 @@ class bench_pair_reporter : public benchmark::ConsoleReporter {
 };
 
 // Registers every benchmark of the pairs once, runs those that the command
-// line selects and prints the ratios. The body of main.
+// line selects and prints the ratios. The body of main. With
+// QPATROL_BENCH_ITERATIONS=N in the environment each benchmark runs exactly
+// N iterations, once: for counting instructions under callgrind.
 inline int bench_pairs_main(int argc, char **argv, std::span<const bench_pair> pairs,
                             const bench_pair_columns &columns) {
+  const char *fixed = std::getenv("QPATROL_BENCH_ITERATIONS");
+  const long iterations = fixed != nullptr ? std::atol(fixed) : 0;
   std::map<std::string, bool> registered;
+  auto add = [&](const char *name, void (*fn)(benchmark::State &)) {
+    if (registered[name]) return;
+    registered[name] = true;
+    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, fn);
+    if (iterations > 0) b->Iterations(iterations);
+  };
   for (const bench_pair &p : pairs) {
-    if (!registered[p.first]) benchmark::RegisterBenchmark(p.first, p.first_fn);
-    if (!registered[p.second]) benchmark::RegisterBenchmark(p.second, p.second_fn);
-    registered[p.first] = registered[p.second] = true;
+    add(p.first, p.first_fn);
+    add(p.second, p.second_fn);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
