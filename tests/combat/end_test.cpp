@@ -10,6 +10,7 @@
 #include "combat_fixture.h"
 #include "core/main_loop.h"
 #include "support/snapshot.h"
+#include "world/qtrig.h"
 #include "world/random.h"
 
 namespace {
@@ -34,8 +35,8 @@ Recomputed recompute_destruction(std::uint32_t seed) {
   unset_row.fill(NOT_SET);
   r.screen.assign(SCREEN_HEIGHT, unset_row);
   auto set = [&r](std::uint32_t d, float ang, int colour) {
-    const int px = static_cast<int>(211 + d * std::cos(static_cast<double>(ang)));
-    const int py = static_cast<int>(211 + d * std::sin(static_cast<double>(ang)));
+    const int px = static_cast<int>(211 + d * qcos(static_cast<double>(ang)));
+    const int py = static_cast<int>(211 + d * qsin(static_cast<double>(ang)));
     if (px < 0 || py < 0 || px >= SCREEN_WIDTH || py >= SCREEN_HEIGHT) {
       ++r.off_screen;
       return;

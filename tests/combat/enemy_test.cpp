@@ -7,6 +7,7 @@
 
 #include "combat/combat.h"
 #include "combat_fixture.h"
+#include "world/qtrig.h"
 #include "world/random.h"
 
 namespace {
@@ -115,20 +116,20 @@ obj steer_by_the_rules(const obj &v, Dropped dropped) {
   };
   double xmov = store(v.xmov * 0.994);
   double ymov = store(v.ymov * 0.994);
-  double en_dir = std::atan2(sy - y, sx - x) + 0.1;
+  double en_dir = qatan2(sy - y, sx - x) + 0.1;
   if (dropped != Dropped::BEARING) en_dir = static_cast<float>(en_dir);
   const auto fx = static_cast<float>(xmov);
   const auto fy = static_cast<float>(ymov);
   const auto en_speed = static_cast<float>(std::sqrt(double{fx} * fx + double{fy} * fy));
   float en_power = v.info;
   if (en_power > 10.0 && en_speed < 1.0 && en_dist > 500.0) {
-    xmov = store(xmov + 0.1 * std::cos(en_dir));
-    ymov = store(ymov + 0.1 * std::sin(en_dir));
+    xmov = store(xmov + 0.1 * qcos(en_dir));
+    ymov = store(ymov + 0.1 * qsin(en_dir));
     en_power = static_cast<float>(en_power - 0.1);
   }
   if (en_power > 0.0 && en_power <= 10.1 && en_dist < 5000.0) {
-    xmov = store(xmov - 0.05 * std::cos(en_dir));
-    ymov = store(ymov - 0.05 * std::sin(en_dir));
+    xmov = store(xmov - 0.05 * qcos(en_dir));
+    ymov = store(ymov - 0.05 * qsin(en_dir));
     en_power = static_cast<float>(en_power - 0.1);
   }
   return obj{v.x, v.y, static_cast<float>(xmov), static_cast<float>(ymov), v.otype, en_power};

@@ -10,6 +10,7 @@
 #include "support/font_reference.h"
 #include "support/snapshot.h"
 #include "support/world.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(Frame, EveryListedKeyCarriesOutItsCommand) {
          xmo = 0.0f;
          ymo = 1.0f;
        },
-       [] { EXPECT_EQ(s_dir, static_cast<float>(std::atan2(1.0, 0.0))); }},
+       [] { EXPECT_EQ(s_dir, static_cast<float>(qatan2(1.0, 0.0))); }},
       {100, [] { dock = 0; }, [] { EXPECT_EQ(dock, 1); }},
       {104,
        [] {

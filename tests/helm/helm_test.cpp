@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/figure.h"
 #include "support/world.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ figure expected_exhaust(std::uint32_t seed, float heading, int count, bool hyper
       colour = 8 * (rng.draw() % 2);
       colour += 2 * (rng.draw() % 3) + 4;
     }
-    const int y = static_cast<int>(211 - behind * std::sin(double{rng.scatter(heading)}));
-    const int x = static_cast<int>(211 - behind * std::cos(double{rng.scatter(heading)}));
+    const int y = static_cast<int>(211 - behind * qsin(double{rng.scatter(heading)}));
+    const int x = static_cast<int>(211 - behind * qcos(double{rng.scatter(heading)}));
     f.pixels.push_back({x, y, colour});
   }
   return f;

@@ -8,6 +8,7 @@
 
 #include "support/world.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -134,20 +135,20 @@ TEST_F(MotionTest, RoundsAngleDistanceAndShipPointAsAFloatGame) {
 
     float d = dist(static_cast<float>(c.x), static_cast<float>(c.y), kStarX, kStarY);
     if (d < 1000.0f) d = 1000.0f;
-    const float a = static_cast<float>(std::atan2(double(c.y - kStarY), double(c.x - kStarX)));
+    const float a = static_cast<float>(qatan2(double(c.y - kStarY), double(c.x - kStarX)));
     // cos(a) x 1000 x (1 / d^2), multiplied left to right.
     const double inverse = 1.0 / (double(d) * double(d));
-    EXPECT_EQ(sectobj[1].xmov, static_cast<float>(0.0 - std::cos(double(a)) * 1000.0 * inverse));
-    EXPECT_EQ(sectobj[1].ymov, static_cast<float>(0.0 - std::sin(double(a)) * 1000.0 * inverse));
+    EXPECT_EQ(sectobj[1].xmov, static_cast<float>(0.0 - qcos(double(a)) * 1000.0 * inverse));
+    EXPECT_EQ(sectobj[1].ymov, static_cast<float>(0.0 - qsin(double(a)) * 1000.0 * inverse));
 
     const double sx = 100.0 * double(c.xse);
     const double sy = 100.0 * double(c.yse);
-    const float sa = static_cast<float>(std::atan2(kStarY - sy, kStarX - sx));
+    const float sa = static_cast<float>(qatan2(kStarY - sy, kStarX - sx));
     float sd = dist(kStarX, kStarY, static_cast<float>(sx), static_cast<float>(sy));
     if (sd < 1000.0f) sd = 1000.0f;
     const double ship_inverse = 1.0 / (double(sd) * double(sd));
-    EXPECT_EQ(xmo, static_cast<float>(0.0 + std::cos(double(sa)) * 10000.0 * ship_inverse));
-    EXPECT_EQ(ymo, static_cast<float>(0.0 + std::sin(double(sa)) * 10000.0 * ship_inverse));
+    EXPECT_EQ(xmo, static_cast<float>(0.0 + qcos(double(sa)) * 10000.0 * ship_inverse));
+    EXPECT_EQ(ymo, static_cast<float>(0.0 + qsin(double(sa)) * 10000.0 * ship_inverse));
   }
 }
 

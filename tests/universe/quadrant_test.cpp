@@ -10,6 +10,7 @@
 #include "reference_draws.h"
 #include "support/world.h"
 #include "universe/universe.h"
+#include "world/qtrig.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ TEST_F(PopulationTest, EachObjectTakesAngleThenXRadiusThenYRadius) {
       const double a = r.draw();
       const int rx = r.draw() % g.radius;
       const int ry = r.draw() % g.radius;
-      EXPECT_EQ(sectobj[i].x, static_cast<std::int32_t>(std::trunc(g.cx + std::cos(a) * rx)));
-      EXPECT_EQ(sectobj[i].y, static_cast<std::int32_t>(std::trunc(g.cy + std::sin(a) * ry)));
+      EXPECT_EQ(sectobj[i].x, static_cast<std::int32_t>(std::trunc(g.cx + qcos(a) * rx)));
+      EXPECT_EQ(sectobj[i].y, static_cast<std::int32_t>(std::trunc(g.cy + qsin(a) * ry)));
       if (sectobj[i].otype == OTYPE_PLANET) {
         // Speed 0.05 along (-sin a, cos a): a quarter turn clockwise on the
         // screen from the placement direction (cos a, sin a).
