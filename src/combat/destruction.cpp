@@ -23,10 +23,18 @@ constexpr std::uint32_t POINTS_PER_PRESENT = 900;
 // A direction of one draw, 0 to just under a full turn (16386, not 16384).
 float random_angle() { return static_cast<float>(core_rand() * 3.1415926 / 16386.0); }
 
+// Every pixel of the screen lies nearer than this to the centre (211, 211):
+// the farthest, (639, 479), takes any point truncated onto it from less than
+// (429, 269) away, and sqrt(429^2 + 269^2) < 507. A point this far out or more
+// is off the screen whatever its angle.
+constexpr std::uint32_t OFF_SCREEN_FROM = 507;
+
 void plot_polar(std::uint32_t dis, float ang, int colour) {
+  // Most late points fall outside the screen, where putpixel would leave them
+  // out; those beyond every pixel need no sine or cosine to know it.
+  if (dis >= OFF_SCREEN_FROM) return;
   const double a = static_cast<double>(ang);
   const double d = static_cast<double>(dis);
-  // Most late points fall outside the screen; putpixel leaves them out.
   putpixel(static_cast<int>(211.0 + d * qcos(a)), static_cast<int>(211.0 + d * qsin(a)), colour);
 }
 
