@@ -138,9 +138,10 @@
     qpatrolShow: show,
     qpatrolGameOver: showEnd,
     print: (text) => console.log(text),
+    // The game's error stream.
     printErr: (text) => {
       lastError = text;
-      console.warn(text);
+      console.error(text);
     },
   };
 

@@ -45,15 +45,15 @@ enum web_key : int {
 
 // clang-format off
 EM_JS(int, web_js_open, (int width, int height), {
+  var hooks = globalThis.qpatrolTest;
+  Module.qpatrolHooks = hooks && typeof hooks == 'object' ? hooks : null;
+  if (!Module.qpatrolKeys) Module.qpatrolKeys = [];
   var canvas = Module.canvas;
   if (!canvas || canvas.width != width || canvas.height != height) return 0;
   var context = canvas.getContext('2d', {alpha: false});
   if (!context) return 0;
   context.imageSmoothingEnabled = false;
   Module.qpatrolContext = context;
-  if (!Module.qpatrolKeys) Module.qpatrolKeys = [];
-  var hooks = globalThis.qpatrolTest;
-  Module.qpatrolHooks = hooks && typeof hooks == 'object' ? hooks : null;
   return 1;
 });
 

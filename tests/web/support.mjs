@@ -100,8 +100,8 @@ export async function newPage(browser, options = {}) {
 
 // Before the page loads: the browser's clock reads `seed` seconds (and a
 // fraction, which the game must drop), and the backend's test hooks are on:
-// window.qpatrolTest records the key log, the present count and times, and
-// the ticks polled. A test adds to it with addInitScript calls of its own,
+// window.qpatrolTest records the key log, the present count and times, the
+// ticks polled and the status the game ended with. A test adds to it with addInitScript calls of its own,
 // which run after this one.
 export async function prepareGame(page, seed) {
   await page.addInitScript((seed) => {
@@ -115,6 +115,9 @@ export async function prepareGame(page, seed) {
     };
     hooks.poll = (tick) => {
       hooks.ticks = tick + 1;
+    };
+    hooks.ended = (status) => {
+      hooks.status = status;
     };
     window.qpatrolTest = hooks;
   }, seed);

@@ -259,6 +259,31 @@ describe('keys', () => {
   });
 });
 
+describe('a screen that cannot open', () => {
+  test('ends the game with the graphics error, told on the page', async () => {
+    const {page, problems} = await newPage(browser);
+    await prepareGame(page, 5);
+    // A browser that gives the game's screen canvas no 2D context.
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (...args) {
+        return this.id === 'view' ? getContext.apply(this, args) : null;
+      };
+    });
+    await page.goto(site.url);
+    await page.waitForSelector('#ended', {state: 'visible'});
+    const reason = 'Graphics error: the page has no 640 x 480 canvas with a 2D context';
+    assert.equal(await page.locator('#ended-reason').innerText(), reason);
+    const hooks = await page.evaluate(() => window.qpatrolTest);
+    assert.equal(hooks.status, 1);
+    assert.equal(hooks.presents, 0);
+    assert.equal(hooks.ticks, 0);
+    // The one console error is the game's own message, on its error stream.
+    assert.deepEqual(problems, ['console: ' + reason]);
+    await page.close();
+  });
+});
+
 describe('a scripted game', () => {
   // Replay tests whose keys a browser can type: the self-destruct ends the
   // game through the frame loop and the destruction, Escape in the help
