@@ -5,7 +5,7 @@
 // server sends. With --screenshots DIR it also writes the page at two window
 // sizes (docs/web-*.png).
 //
-//   node bench/web_page.mjs [--seconds N] [--screenshots DIR]
+//   node bench/web_page.mjs [--seconds N] [--window WIDTHxHEIGHT] [--screenshots DIR]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -21,27 +21,39 @@ const option = (name, fallback) => {
 };
 const seconds = Number(option('--seconds', 10));
 const screenshots = option('--screenshots', null);
+const [windowWidth, windowHeight] = option('--window', '1400x1000').split('x').map(Number);
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
 }
 
-// CPU seconds (user + system) of every Chromium renderer process.
+// CPU seconds (user + system) of every Chromium renderer process started by
+// this program (other browsers on the machine are not counted).
 function rendererCpu() {
   const ticks = 100;  // USER_HZ on Linux
-  const total = {};
+  const processes = new Map();
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-    let cmdline;
-    let stat;
     try {
-      cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      processes.set(Number(pid), {
+        parent: Number(fields[1]),
+        cpu: (Number(fields[11]) + Number(fields[12])) / ticks,
+        renderer: fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer'),
+      });
     } catch {
       continue;
     }
-    if (!cmdline.includes('--type=renderer')) continue;
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    total[pid] = (Number(fields[11]) + Number(fields[12])) / ticks;
+  }
+  const ours = (pid) => {
+    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) {
+      if (p === process.pid) return true;
+    }
+    return false;
+  };
+  const total = {};
+  for (const [pid, info] of processes) {
+    if (info.renderer && ours(pid)) total[pid] = info.cpu;
   }
   return total;
 }
@@ -88,10 +100,13 @@ const site = await serveSite();
 const browser = await launchBrowser();
 try {
   sizes();
-  const {page, problems} = await newPage(browser, {viewport: {width: 1400, height: 1000}});
+  const {page, problems} = await newPage(browser, {viewport: {width: windowWidth,
+                                                             height: windowHeight}});
   await prepareGame(page, 1766390400);
   await page.goto(site.url);
   await page.waitForFunction(() => window.qpatrolTest.presents >= 1);
+  const scale = await page.evaluate(() => document.getElementById('view').dataset.scale);
+  console.log(`window ${windowWidth} x ${windowHeight}: scale ${scale}`);
   const load = await page.evaluate(() => {
     const navigation = performance.getEntriesByType('navigation')[0];
     return {first: window.qpatrolTest.presentTimes[0], loaded: navigation.loadEventEnd,
