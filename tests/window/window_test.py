@@ -53,15 +53,16 @@ def check(condition, message):
 class Xserver:
     """A private Xvfb; `display` is its ":N"."""
 
-    def __init__(self):
+    def __init__(self, size=DESKTOP):
         self.proc = None
         self.display = None
+        self.size = size
 
     def __enter__(self):
         read_fd, write_fd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % DESKTOP, "-nolisten", "tcp", "-noreset"],
+             "%dx%dx24" % self.size, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -423,17 +424,20 @@ def measure_cpu(executable, workdir, seconds):
             os.remove(game.keylog)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def run_case(description, cases, measure=None):
+    """The command line of a file of cases: --game and --case (and, when
+    `measure` is given, --measure-cpu); runs the case in a temporary folder
+    and prints its verdict. Returns the exit status."""
+    parser = argparse.ArgumentParser(description=description.split("\n")[0])
     parser.add_argument("--game", required=True, help="the qpatrol executable")
-    parser.add_argument("--case", choices=["keys", "close", "no_display"])
-    parser.add_argument("--measure-cpu", type=float, metavar="SECONDS")
+    parser.add_argument("--case", choices=sorted(cases))
+    if measure is not None:
+        parser.add_argument("--measure-cpu", type=float, metavar="SECONDS")
     args = parser.parse_args()
-    cases = {"keys": case_keys, "close": case_close, "no_display": case_no_display}
     with tempfile.TemporaryDirectory(prefix="qpatrol-window-") as workdir:
         try:
-            if args.measure_cpu:
-                measure_cpu(os.path.abspath(args.game), workdir, args.measure_cpu)
+            if measure is not None and args.measure_cpu:
+                measure(os.path.abspath(args.game), workdir, args.measure_cpu)
                 return 0
             cases[args.case](os.path.abspath(args.game), workdir)
         except Failure as failure:
@@ -444,4 +448,5 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(__doc__, {"keys": case_keys, "close": case_close,
+                                "no_display": case_no_display}, measure=measure_cpu))
