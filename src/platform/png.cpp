@@ -23,8 +23,8 @@ png_image blank_image() {
 
 bool platform_png_available() { return true; }
 
-bool platform_png_write(const char *path, const platform_screen_t &screen, char *reason,
-                        std::size_t size) {
+bool platform_png_encode(const platform_screen_t &screen, std::vector<std::uint8_t> *png,
+                         char *reason, std::size_t size) {
   std::vector<png_byte> rgb(RGB_BYTES);
   std::size_t at = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -40,7 +40,16 @@ bool platform_png_write(const char *path, const platform_screen_t &screen, char 
   image.width = SCREEN_WIDTH;
   image.height = SCREEN_HEIGHT;
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0) return true;
+  // Into memory: libpng's own file writer removes the path it was given when
+  // a write fails, which may be a device or a link that is not ours.
+  png_alloc_size_t bytes = 0;
+  if (png_image_write_get_memory_size(image, bytes, 0, rgb.data(), 0, nullptr) != 0) {
+    png->resize(bytes);
+    if (png_image_write_to_memory(&image, png->data(), &bytes, 0, rgb.data(), 0, nullptr) != 0) {
+      png->resize(bytes);
+      return true;
+    }
+  }
   std::snprintf(reason, size, "%s", image.message);
   png_image_free(&image);
   return false;

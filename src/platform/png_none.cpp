@@ -11,7 +11,8 @@ constexpr const char *NO_PNG = "this build has no PNG support (configured with Q
 
 bool platform_png_available() { return false; }
 
-bool platform_png_write(const char *, const platform_screen_t &, char *reason, std::size_t size) {
+bool platform_png_encode(const platform_screen_t &, std::vector<std::uint8_t> *, char *reason,
+                         std::size_t size) {
   std::snprintf(reason, size, "%s", NO_PNG);
   return false;
 }

@@ -5,22 +5,18 @@
 #include "replay/run.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "core/main_loop.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "replay/error.h"
+#include "replay/output.h"
 #include "replay/trace.h"
 
 namespace {
@@ -32,36 +28,69 @@ struct replay_session {
   std::vector<replay_shot> shots;  // by tick, the command line's order among equal ticks
   std::size_t next_keys = 0;
   std::size_t next_shot = 0;
-  std::FILE *trace = nullptr;
   std::int64_t frames = 0;
   replay_stop_fn stop = nullptr;
   bool finished = false;
 };
 
 replay_session session;
+replay_output trace;
+
+void report(const std::string &what) { replay_report({"", 0, what}); }
 
 bool write_screenshot(const std::string &path) {
   char reason[256];
-  if (platform_png_write(path.c_str(), platform_screen(), reason, sizeof reason)) return true;
-  std::fprintf(stderr, "qpatrol-replay: cannot write %s: %s\n", path.c_str(), reason);
+  std::vector<std::uint8_t> png;
+  if (!platform_png_encode(platform_screen(), &png, reason, sizeof reason)) {
+    report("cannot write " + replay_printable(path) + ": " + reason);
+    return false;
+  }
+  std::string what;
+  if (replay_write_file(path, png.data(), png.size(), &what)) return true;
+  report(what);
   return false;
 }
 
-// Closes the trace; false when some of it could not be written.
+// Finishes the trace; false when some of it could not be written.
 bool close_trace() {
-  if (session.trace == nullptr) return true;
-  bool good = std::ferror(session.trace) == 0;
-  if (session.trace == stdout) {
-    good = std::fflush(stdout) == 0 && good;
-  } else {
-    good = std::fclose(session.trace) == 0 && good;
+  std::string what;
+  if (trace.commit(&what)) return true;
+  report(what);
+  return false;
+}
+
+// One of the tool's files, as the command line named it.
+struct named_file {
+  std::string option;  // "--keys FILE", "--screenshot-at TICK:FILE" ...
+  replay_file file;
+};
+
+// Refuses two of the tool's files that are one file: the trace would
+// overwrite the key script it is played from, or a screenshot the trace.
+bool check_files(const replay_options &options, std::string *what) {
+  std::vector<named_file> files;
+  if (!options.keys.empty()) {
+    files.push_back({"--keys " + options.keys, {options.keys, options.keys == "-" ? 0 : -1}});
   }
-  session.trace = nullptr;
-  if (!good) {
-    std::fprintf(stderr, "qpatrol-replay: cannot write %s: %s\n", session.options->trace.c_str(),
-                 std::strerror(errno));
+  if (!options.trace.empty()) {
+    files.push_back({"--trace " + options.trace, {options.trace, options.trace == "-" ? 1 : -1}});
   }
-  return good;
+  if (!options.screenshot.empty()) {
+    files.push_back({"--screenshot " + options.screenshot, {options.screenshot, -1}});
+  }
+  for (const replay_shot &shot : options.shots) {
+    files.push_back(
+        {"--screenshot-at " + std::to_string(shot.tick) + ":" + shot.path, {shot.path, -1}});
+  }
+  for (std::size_t j = 1; j < files.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i) {
+      if (!replay_same_file(files[i].file, files[j].file)) continue;
+      *what = replay_printable(files[j].option) + " is the same file as " +
+              replay_printable(files[i].option);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The end of the run, however it came: the trace closed, the end screenshot
@@ -75,10 +104,9 @@ int finish(int status) {
     status = REPLAY_FAILED;
   }
   for (std::size_t i = session.next_shot; i < session.shots.size(); ++i) {
-    std::fprintf(stderr,
-                 "qpatrol-replay: no screenshot %s: the run ended before tick %lld (at %lld)\n",
-                 session.shots[i].path.c_str(), static_cast<long long>(session.shots[i].tick),
-                 static_cast<long long>(platform_ticks()));
+    report("no screenshot " + replay_printable(session.shots[i].path) +
+           ": the run ended before tick " + std::to_string(session.shots[i].tick) + " (at " +
+           std::to_string(platform_ticks()) + ")");
   }
   return status;
 }
@@ -118,10 +146,10 @@ void on_poll(std::int64_t tick) {
 }
 
 void on_frame_end() {
-  if (session.trace != nullptr) {
-    const std::string record = replay_trace_record(session.frames, session.options->trace_objects);
-    std::fwrite(record.data(), 1, record.size(), session.trace);
-    std::fputc('\n', session.trace);
+  if (trace.is_open()) {
+    std::string record = replay_trace_record(session.frames, session.options->trace_objects);
+    record += '\n';
+    trace.write(record.data(), record.size());
   }
   ++session.frames;
 }
@@ -141,20 +169,11 @@ int replay_run(const replay_options &options, const replay_script &script, repla
   session.shots = options.shots;
   std::stable_sort(session.shots.begin(), session.shots.end(),
                    [](const replay_shot &a, const replay_shot &b) { return a.tick < b.tick; });
-  if (options.trace == "-") {
-    session.trace = stdout;
-#ifdef _WIN32
-    // A trace is bytes, the same on every platform: in its default text mode
-    // Windows would write every newline as two.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  } else if (!options.trace.empty()) {
-    session.trace = std::fopen(options.trace.c_str(), "wb");
-    if (session.trace == nullptr) {
-      std::fprintf(stderr, "qpatrol-replay: cannot write %s: %s\n", options.trace.c_str(),
-                   std::strerror(errno));
-      return REPLAY_BAD_INPUT;
-    }
+  trace.abandon();
+  std::string what;
+  if (!options.trace.empty() && !trace.open(options.trace, &what)) {
+    report(what);
+    return REPLAY_BAD_INPUT;
   }
   platform_reset();
   headless_hooks hooks;
@@ -171,21 +190,24 @@ int replay_run(const replay_options &options, const replay_script &script, repla
 
 int replay_main(int argc, const char *const *argv, replay_stop_fn stop) {
   replay_options options;
-  std::string error;
-  if (!replay_parse_options(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "qpatrol-replay: %s\n%s\n", error.c_str(), REPLAY_USAGE);
+  std::string what;
+  if (!replay_parse_options(argc, argv, &options, &what)) {
+    report(what);
+    std::fprintf(stderr, "%s\n", REPLAY_USAGE);
+    return REPLAY_BAD_INPUT;
+  }
+  if (!check_files(options, &what)) {
+    report(what);
     return REPLAY_BAD_INPUT;
   }
   replay_script script;
+  replay_error error;
   if (!options.keys.empty() && !replay_load_script(options.keys, &script, &error)) {
-    // A parse error already names the file and the line, like a compiler's.
-    const bool located = error.rfind("cannot read ", 0) != 0;
-    std::fprintf(stderr, "%s%s\n", located ? "" : "qpatrol-replay: ", error.c_str());
+    replay_report(error);
     return REPLAY_BAD_INPUT;
   }
   if ((!options.screenshot.empty() || !options.shots.empty()) && !platform_png_available()) {
-    std::fprintf(stderr,
-                 "qpatrol-replay: cannot take screenshots: this build has no PNG support\n");
+    report("cannot take screenshots: this build has no PNG support");
     return REPLAY_BAD_INPUT;
   }
   return replay_run(options, script, stop);

@@ -39,19 +39,24 @@ std::vector<std::string> split_words(const std::string &line) {
 
 // Ticks are counted in 64 bits; 18 digits keep the value well inside them.
 constexpr std::size_t MAX_TICK_DIGITS = 18;
+constexpr const char *MAX_TICK = "999999999999999999";
 
-bool parse_tick(const std::string &word, std::int64_t *tick) {
-  if (word.empty() || word.size() > MAX_TICK_DIGITS) return false;
-  std::int64_t value = 0;
+enum class tick_word { good, bad, too_large };
+
+tick_word parse_tick(const std::string &word, std::int64_t *tick) {
+  if (word.empty()) return tick_word::bad;
   for (char c : word) {
-    if (!is_digit(c)) return false;
-    value = value * 10 + (c - '0');
+    if (!is_digit(c)) return tick_word::bad;
   }
+  // Leading zeros are allowed, as in key codes.
+  std::size_t first = word.find_first_not_of('0');
+  if (first == std::string::npos) first = word.size();
+  if (word.size() - first > MAX_TICK_DIGITS) return tick_word::too_large;
+  std::int64_t value = 0;
+  for (std::size_t i = first; i < word.size(); ++i) value = value * 10 + (word[i] - '0');
   *tick = value;
-  return true;
+  return tick_word::good;
 }
-
-std::string quoted(const std::string &word) { return "\"" + word + "\""; }
 
 }  // namespace
 
@@ -71,7 +76,7 @@ bool replay_parse_key(const std::string &word, replay_key *key, std::string *err
     bool all_digits = true;
     for (char c : digits) all_digits = all_digits && is_digit(c);
     if (!all_digits) {
-      *error = "bad key code " + quoted(word) + " (\\ takes a decimal code 0..255)";
+      *error = "bad key code " + replay_quoted(word) + " (\\ takes a decimal code 0..255)";
       return false;
     }
     // Leading zeros are allowed; anything longer than these digits is out of range anyway.
@@ -80,7 +85,7 @@ bool replay_parse_key(const std::string &word, replay_key *key, std::string *err
     const std::string significant = digits.substr(first);
     const int value = significant.size() > 3 ? 256 : std::stoi(significant);
     if (value > 255) {
-      *error = "key code " + word + " is outside 0..255";
+      *error = "key code " + replay_printable(word) + " is outside 0..255";
       return false;
     }
     *key = {value, false};
@@ -101,12 +106,12 @@ bool replay_parse_key(const std::string &word, replay_key *key, std::string *err
     *error = text;
     return false;
   }
-  *error = "unknown key " + quoted(word);
+  *error = "unknown key " + replay_quoted(word);
   return false;
 }
 
 bool replay_parse_script(const std::string &text, const std::string &file_name,
-                         replay_script *script, std::string *error) {
+                         replay_script *script, replay_error *error) {
   replay_script parsed;
   std::int64_t previous = -1;
   int line_number = 0;
@@ -122,19 +127,30 @@ bool replay_parse_script(const std::string &text, const std::string &file_name,
     const std::vector<std::string> words = split_words(line);
     if (words.empty() || words[0][0] == '#') continue;
 
-    const std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+    replay_error at_line{file_name, line_number, ""};
     std::int64_t tick = 0;
-    if (!parse_tick(words[0], &tick)) {
-      *error = where + "bad tick " + quoted(words[0]) + " (a tick is a decimal number, 0 or more)";
-      return false;
+    switch (parse_tick(words[0], &tick)) {
+      case tick_word::good:
+        break;
+      case tick_word::bad:
+        at_line.what =
+            "bad tick " + replay_quoted(words[0]) + " (a tick is a decimal number, 0 or more)";
+        *error = at_line;
+        return false;
+      case tick_word::too_large:
+        at_line.what = "tick " + words[0] + " is too large (at most " + MAX_TICK + ")";
+        *error = at_line;
+        return false;
     }
     if (tick < previous) {
-      *error = where + "tick " + std::to_string(tick) + " is below the previous line's " +
-               std::to_string(previous);
+      at_line.what = "tick " + std::to_string(tick) + " is below the previous line's " +
+                     std::to_string(previous);
+      *error = at_line;
       return false;
     }
     if (words.size() == 1) {
-      *error = where + "tick " + std::to_string(tick) + " has no key";
+      at_line.what = "tick " + std::to_string(tick) + " has no key";
+      *error = at_line;
       return false;
     }
     if (parsed.ticks.empty() || parsed.ticks.back().tick != tick) {
@@ -142,9 +158,8 @@ bool replay_parse_script(const std::string &text, const std::string &file_name,
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
       replay_key key{};
-      std::string what;
-      if (!replay_parse_key(words[i], &key, &what)) {
-        *error = where + what;
+      if (!replay_parse_key(words[i], &key, &at_line.what)) {
+        *error = at_line;
         return false;
       }
       parsed.ticks.back().keys.push_back(key);
@@ -155,12 +170,12 @@ bool replay_parse_script(const std::string &text, const std::string &file_name,
   return true;
 }
 
-bool replay_load_script(const std::string &path, replay_script *script, std::string *error) {
+bool replay_load_script(const std::string &path, replay_script *script, replay_error *error) {
   const bool from_stdin = path == "-";
   std::FILE *file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
   const std::string name = from_stdin ? "<stdin>" : path;
   if (file == nullptr) {
-    *error = "cannot read " + name + ": " + std::strerror(errno);
+    *error = {"", 0, "cannot read " + replay_printable(name) + ": " + std::strerror(errno)};
     return false;
   }
   std::string text;
@@ -171,7 +186,7 @@ bool replay_load_script(const std::string &path, replay_script *script, std::str
   const int read_error = errno;
   if (!from_stdin) std::fclose(file);
   if (failed) {
-    *error = "cannot read " + name + ": " + std::strerror(read_error);
+    *error = {"", 0, "cannot read " + replay_printable(name) + ": " + std::strerror(read_error)};
     return false;
   }
   return replay_parse_script(text, name, script, error);

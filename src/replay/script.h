@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "replay/error.h"
+
 // One key as it enters the key buffer: an ordinary code, or an arrow key,
 // which arrives as two codes (0, then 72, 75, 77 or 80).
 struct replay_key {
@@ -32,9 +34,10 @@ struct replay_script {
 bool replay_parse_key(const std::string &word, replay_key *key, std::string *error);
 
 // Parses the text of a script. `file_name` only names the file in messages.
-// On an error returns false with "FILE:LINE: what is wrong" in `error`.
+// On an error returns false with the file, the line and what is wrong in `error`.
 bool replay_parse_script(const std::string &text, const std::string &file_name,
-                         replay_script *script, std::string *error);
+                         replay_script *script, replay_error *error);
 
-// Reads and parses the script at `path` ("-" reads standard input).
-bool replay_load_script(const std::string &path, replay_script *script, std::string *error);
+// Reads and parses the script at `path` ("-" reads standard input). A file
+// that cannot be read is the tool's own error, with no line.
+bool replay_load_script(const std::string &path, replay_script *script, replay_error *error);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/output.h"
 #include "support/world.h"
 
 namespace {
@@ -57,6 +58,16 @@ class Screenshot : public WorldTest {
     written.push_back(scratch(name));
     return written.back();
   }
+  // Encodes the screen and writes it to `path`; the reason of a failure in `why`.
+  static bool write_png(const std::string &path, std::string *why) {
+    char reason[256] = "";
+    std::vector<std::uint8_t> png;
+    if (!platform_png_encode(platform_screen(), &png, reason, sizeof reason)) {
+      *why = reason;
+      return false;
+    }
+    return replay_write_file(path, png.data(), png.size(), why);
+  }
   std::vector<std::string> written;
 };
 
@@ -67,8 +78,8 @@ TEST_F(Screenshot, EveryColourIsWrittenAsItsRgbAtItsPixel) {
   putpixel(0, 479, 9);
   putpixel(639, 479, 31);  // stored as 15
   const std::string path = file("colours.png");
-  char reason[256] = "";
-  ASSERT_TRUE(platform_png_write(path.c_str(), platform_screen(), reason, sizeof reason)) << reason;
+  std::string why;
+  ASSERT_TRUE(write_png(path, &why)) << why;
   const decoded d = decode(path);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 640u);
@@ -93,8 +104,9 @@ TEST_F(Screenshot, ReadingBackGivesTheSameIndices) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x) putpixel(x, y, (x * 7 + y * 3) % 16);
   const std::string path = file("roundtrip.png");
+  std::string why;
+  ASSERT_TRUE(write_png(path, &why)) << why;
   char reason[256] = "";
-  ASSERT_TRUE(platform_png_write(path.c_str(), platform_screen(), reason, sizeof reason));
   static platform_screen_t back;
   std::memset(back, 99, sizeof back);
   ASSERT_TRUE(platform_png_read(path.c_str(), back, reason, sizeof reason)) << reason;
@@ -138,10 +150,9 @@ TEST_F(Screenshot, ReadRefusesOtherSizesAndColours) {
 }
 
 TEST_F(Screenshot, AnUnwritablePathIsReported) {
-  char reason[256] = "";
-  EXPECT_FALSE(
-      platform_png_write("/nonexistent/dir/shot.png", platform_screen(), reason, sizeof reason));
-  EXPECT_NE(reason[0], '\0');
+  std::string why;
+  EXPECT_FALSE(write_png("/nonexistent/dir/shot.png", &why));
+  EXPECT_EQ(why, "cannot write /nonexistent/dir/shot.png: No such file or directory");
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class ReplayRun : public WorldTest {
   // Runs the game with `options` and the key script `keys`, tracing into a scratch file.
   run_result run(replay_options options, const std::string &keys) {
     replay_script script;
-    std::string error;
-    EXPECT_TRUE(replay_parse_script(keys, "test.keys", &script, &error)) << error;
+    replay_error error;
+    EXPECT_TRUE(replay_parse_script(keys, "test.keys", &script, &error)) << error.message();
     if (options.trace.empty()) options.trace = file("trace.jsonl");
     run_result result;
     try {

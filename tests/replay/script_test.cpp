@@ -10,7 +10,7 @@
 namespace {
 
 struct bad_script {
-  const char *text;
+  std::string text;
   const char *error;
 };
 
@@ -20,7 +20,15 @@ const bad_script BAD_SCRIPTS[] = {
     {"+3 t\n", "keys.txt:1: bad tick \"+3\" (a tick is a decimal number, 0 or more)"},
     {"5t\n", "keys.txt:1: bad tick \"5t\" (a tick is a decimal number, 0 or more)"},
     {"1234567890123456789 t\n",
-     "keys.txt:1: bad tick \"1234567890123456789\" (a tick is a decimal number, 0 or more)"},
+     "keys.txt:1: tick 1234567890123456789 is too large (at most 999999999999999999)"},
+    {"5 t\n99999999999999999999999999999999 t\n",
+     "keys.txt:2: tick 99999999999999999999999999999999 is too large (at most "
+     "999999999999999999)"},
+    // Control bytes are shown escaped: a NUL no longer cuts the message short.
+    {std::string("1 a\0b\n", 6), "keys.txt:1: unknown key \"a\\0b\""},
+    {"1 t\rx\n", "keys.txt:1: unknown key \"t\\x0dx\""},
+    {"1\v t\n", "keys.txt:1: bad tick \"1\\x0b\" (a tick is a decimal number, 0 or more)"},
+    {"1 \\1\x0c\n", "keys.txt:1: bad key code \"\\1\\x0c\" (\\ takes a decimal code 0..255)"},
     {"# fire\n\n40 t\n\n\n\n12 t\n", "keys.txt:7: tick 12 is below the previous line's 40"},
     {"3\n", "keys.txt:1: tick 3 has no key"},
     {"3   \t\n", "keys.txt:1: tick 3 has no key"},
@@ -49,9 +57,9 @@ TEST(KeyScript, EveryBadLineNamesFileLineAndReason) {
     SCOPED_TRACE(bad.text);
     replay_script script;
     script.ticks.push_back({99, {{1, false}}});
-    std::string error;
+    replay_error error;
     EXPECT_FALSE(replay_parse_script(bad.text, "keys.txt", &script, &error));
-    EXPECT_EQ(error, bad.error);
+    EXPECT_EQ(error.message(), bad.error);
     // A refused script leaves the caller's script as it was.
     ASSERT_EQ(script.ticks.size(), 1u);
     EXPECT_EQ(script.ticks[0].tick, 99);
@@ -110,8 +118,8 @@ TEST(KeyScript, CommentsBlankLinesAndSeparatorsAreSkipped) {
       "\r\n"
       "300 esc";
   replay_script script;
-  std::string error;
-  ASSERT_TRUE(replay_parse_script(text, "fight.keys", &script, &error)) << error;
+  replay_error error;
+  ASSERT_TRUE(replay_parse_script(text, "fight.keys", &script, &error)) << error.message();
   ASSERT_EQ(script.ticks.size(), 4u);
   EXPECT_EQ(script.ticks[0].tick, 0);
   EXPECT_EQ(script.ticks[0].keys, (std::vector<replay_key>{{116, false}}));
@@ -132,8 +140,8 @@ TEST(KeyScript, EqualTicksAddTheirKeysInFileOrder) {
       "9 \\1\n"
       "10 b\n";
   replay_script script;
-  std::string error;
-  ASSERT_TRUE(replay_parse_script(text, "k", &script, &error)) << error;
+  replay_error error;
+  ASSERT_TRUE(replay_parse_script(text, "k", &script, &error)) << error.message();
   ASSERT_EQ(script.ticks.size(), 3u);
   EXPECT_EQ(script.ticks[1].tick, 9);
   EXPECT_EQ(script.ticks[1].keys,
@@ -141,24 +149,37 @@ TEST(KeyScript, EqualTicksAddTheirKeysInFileOrder) {
   EXPECT_EQ(script.ticks[2].tick, 10);
 }
 
+TEST(KeyScript, TicksUpToTheLimitAreReadWithOrWithoutLeadingZeros) {
+  const std::string text =
+      "0000000000000000000000007 t\n"
+      "999999999999999999 esc\n";
+  replay_script script;
+  replay_error error;
+  ASSERT_TRUE(replay_parse_script(text, "k", &script, &error)) << error.message();
+  ASSERT_EQ(script.ticks.size(), 2u);
+  EXPECT_EQ(script.ticks[0].tick, 7);
+  EXPECT_EQ(script.ticks[1].tick, 999999999999999999);
+}
+
 TEST(KeyScript, EmptyAndCommentOnlyScriptsPressNothing) {
   for (const char *text : {"", "\n\n", "# nothing\n   # at all\n"}) {
     SCOPED_TRACE(text);
     replay_script script;
     script.ticks.push_back({1, {}});
-    std::string error;
-    ASSERT_TRUE(replay_parse_script(text, "k", &script, &error)) << error;
+    replay_error error;
+    ASSERT_TRUE(replay_parse_script(text, "k", &script, &error)) << error.message();
     EXPECT_TRUE(script.ticks.empty());
   }
 }
 
 TEST(KeyScript, AnUnreadableFileIsNamed) {
   replay_script script;
-  std::string error;
+  replay_error error;
   EXPECT_FALSE(replay_load_script("/nonexistent/dir/keys.txt", &script, &error));
-  EXPECT_EQ(error, "cannot read /nonexistent/dir/keys.txt: No such file or directory");
+  EXPECT_EQ(error.message(),
+            "qpatrol-replay: cannot read /nonexistent/dir/keys.txt: No such file or directory");
   EXPECT_FALSE(replay_load_script("/", &script, &error));
-  EXPECT_EQ(error.rfind("cannot read /: ", 0), 0u) << error;
+  EXPECT_EQ(error.message().rfind("qpatrol-replay: cannot read /: ", 0), 0u) << error.message();
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #   run-replay.sh limits TOOL NAME.keys              --max-ticks N stops with 3 after N records
 #   run-replay.sh shot TOOL NAME.keys TICK           screenshot at TICK == end screenshot of --max-ticks TICK
 #   run-replay.sh options TOOL                       bad command lines exit 2 before running
+#   run-replay.sh files TOOL                         output files: never lost, never half written
+#   run-replay.sh same TOOL                          two of the tool's files on one file: exit 2
+#   run-replay.sh messages TOOL                      control bytes of the input shown escaped
 #   run-replay.sh compilers TOOL SOURCE SCRATCH NAME.keys...
 #                                                    build the tool with clang++, compare traces
 set -uo pipefail
@@ -146,6 +149,117 @@ case "$mode" in
 --keys /nonexistent/keys.txt|qpatrol-replay: cannot read /nonexistent/keys.txt: No such file or directory
 CASES
     echo "bad command lines exit 2 with their message"
+    ;;
+  files)
+    tool=$1
+    dir=$scratch/out
+    mkdir "$dir"
+    # A write that fails on a link to a device loses neither the link nor the
+    # device, and says why it failed.
+    if [ -c /dev/full ]; then
+      for what in screenshot trace; do
+        ln -s /dev/full "$dir/full"
+        "$tool" --seed 1 --max-ticks 3 "--$what" "$dir/full" 2>"$scratch/err"
+        status=$?
+        [ "$status" = 1 ] || fail "--$what on a link to /dev/full exited $status, not 1"
+        [ -L "$dir/full" ] && [ "$(readlink "$dir/full")" = /dev/full ] ||
+          fail "--$what on a link to /dev/full removed the link"
+        [ -c /dev/full ] || fail "--$what removed /dev/full"
+        grep -q "cannot write $dir/full: No space left on device" "$scratch/err" ||
+          fail "--$what on /dev/full: message \"$(cat "$scratch/err")\""
+        rm "$dir/full"
+      done
+    else
+      echo "no /dev/full here: the device cases are left out"
+    fi
+    # A good screenshot and a good trace stay whole when writing over them
+    # fails half way (the file size limit), and nothing else is left behind.
+    "$tool" --seed 1 --max-ticks 3 --trace "$dir/good.trace" --screenshot "$dir/good.png" ||
+      [ $? = 3 ] || fail "the first run failed"
+    cp "$dir/good.png" "$scratch/good.png"
+    cp "$dir/good.trace" "$scratch/good.trace"
+    for what in screenshot trace; do
+      file=$dir/good.png
+      [ "$what" = trace ] && file=$dir/good.trace
+      (
+        ulimit -f 4
+        trap '' XFSZ
+        exec "$tool" --seed 2 --max-ticks 40 "--$what" "$file"
+      ) 2>"$scratch/err"
+      status=$?
+      [ "$status" = 1 ] || fail "--$what past the file size limit exited $status, not 1"
+      grep -q "cannot write $file: File too large" "$scratch/err" ||
+        fail "--$what past the size limit: message \"$(cat "$scratch/err")\""
+      cmp -s "$file" "$scratch/$(basename "$file")" || fail "the failed --$what spoiled $file"
+      [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "the failed --$what left files behind: $(ls -A "$dir")"
+    done
+    # A run that succeeds replaces the old files whole.
+    "$tool" --seed 2 --max-ticks 40 --trace "$dir/good.trace" --screenshot "$dir/good.png"
+    [ $? = 3 ] || fail "the run over the old files failed"
+    "$tool" --seed 2 --max-ticks 40 --trace "$scratch/fresh.trace" --screenshot "$scratch/fresh.png"
+    cmp -s "$dir/good.trace" "$scratch/fresh.trace" || fail "the trace written over the old one differs"
+    cmp -s "$dir/good.png" "$scratch/fresh.png" || fail "the screenshot written over the old one differs"
+    [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "the run left files behind: $(ls -A "$dir")"
+    echo "failed writes keep links, devices and the old files; good ones replace them whole"
+    ;;
+  same)
+    tool=$1
+    dir=$scratch/same
+    mkdir -p "$dir/sub"
+    printf '5 t\n' >"$dir/k"
+    ln -s k "$dir/link"
+    ln "$dir/k" "$dir/hard"
+    cd "$dir" || fail "no scratch folder"
+    while IFS='|' read -r args want; do
+      [ -n "$args" ] || continue
+      # shellcheck disable=SC2086
+      "$tool" --seed 1 --max-ticks 5 $args <k 2>"$scratch/err"
+      status=$?
+      [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
+      [ "$(cat "$scratch/err")" = "qpatrol-replay: $want" ] ||
+        fail "'$args': message \"$(cat "$scratch/err")\", expected \"qpatrol-replay: $want\""
+      [ "$(cat k)" = "5 t" ] || fail "'$args' changed the key script"
+      [ "$(ls -A | sort | tr '\n' ' ')" = "hard k link sub " ] ||
+        fail "'$args' wrote a file: $(ls -A)"
+    done <<'CASES'
+--keys k --trace k|--trace k is the same file as --keys k
+--keys k --trace sub/../k|--trace sub/../k is the same file as --keys k
+--keys link --trace k|--trace k is the same file as --keys link
+--keys k --screenshot hard|--screenshot hard is the same file as --keys k
+--keys - --trace k|--trace k is the same file as --keys -
+--trace t --screenshot ./t|--screenshot ./t is the same file as --trace t
+--trace t --screenshot-at 3:t|--screenshot-at 3:t is the same file as --trace t
+--screenshot s --screenshot-at 3:sub/../s|--screenshot-at 3:sub/../s is the same file as --screenshot s
+--screenshot-at 1:s --screenshot-at 3:s|--screenshot-at 3:s is the same file as --screenshot-at 1:s
+CASES
+    echo "two of the tool's files on one file are refused before anything is written"
+    ;;
+  messages)
+    tool=$1
+    check_message() {  # check_message WANT ARGS...
+      local want=$1
+      shift
+      "$tool" "$@" 2>"$scratch/err" >/dev/null
+      status=$?
+      [ "$status" = 2 ] || fail "'$*' exited $status, not 2"
+      first=$(head -n 1 "$scratch/err")
+      [ "$first" = "$want" ] || fail "message \"$first\", expected \"$want\""
+    }
+    check_message 'qpatrol-replay: --seed: bad number "1\x0b2" (a signed 32-bit integer)' \
+      --seed $'1\v2'
+    check_message 'qpatrol-replay: unknown option "--\x0c\x0d\x1b[2J"' $'--\f\r\e[2J'
+    check_message 'qpatrol-replay: cannot read /nonexistent/k\x0ax: No such file or directory' \
+      --keys $'/nonexistent/k\nx'
+    check_message 'qpatrol-replay: --max-ticks: 99999999999999999999 is too large (at most 9223372036854775807)' \
+      --max-ticks 99999999999999999999
+    check_message 'qpatrol-replay: --screenshot-at: tick 9223372036854775808 is too large (at most 9223372036854775807)' \
+      --screenshot-at 9223372036854775808:a.png
+    # A key script's bytes: a NUL no longer cuts the message short.
+    printf '5 a\0b\n' >"$scratch/nul.keys"
+    check_message "$scratch/nul.keys:1: unknown key \"a\\0b\"" --keys "$scratch/nul.keys"
+    printf '5 t\rx\n' >"$scratch/cr.keys"
+    check_message "$scratch/cr.keys:1: unknown key \"t\\x0dx\"" --keys "$scratch/cr.keys"
+    echo "control bytes of arguments, file names and scripts are shown escaped"
     ;;
   compilers)
     tool=$1 source=$2 build=$3
