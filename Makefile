@@ -6,6 +6,8 @@
 # make test-platforms: install the cross toolchains, build the replay tool for
 #            x86-64 (g++, clang++), i386, AArch64, Windows and WebAssembly, and
 #            check that every platform plays every key script to the same trace.
+# make fuzz: install clang, build the fuzzers and run both for FUZZ_TIME seconds
+#            (default 600), from the committed corpus (scripts/fuzz.sh).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 ASAN := build/asan
@@ -14,8 +16,10 @@ WEB := build/web
 WEB_SITE := build-web
 WEB_PORT ?= 8630
 TIMING := build/timing
+FUZZ := build/fuzz
+FUZZ_TIME ?= 600
 
-.PHONY: deps play test test-release test-asan test-web test-platforms build release asan web serve-web bench bench-web bench-window format clean bless
+.PHONY: deps play test test-release test-asan test-web test-platforms fuzz build release asan web serve-web bench bench-web bench-window format clean bless
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +35,16 @@ release: deps $(RELEASE)/CMakeCache.txt
 
 asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
+
+$(FUZZ)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQPATROL_FUZZ=ON -DQPATROL_WINDOW=OFF -DQPATROL_PNG=OFF -DQPATROL_TESTS=OFF -DQPATROL_BENCH=OFF
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	@$(MAKE) --no-print-directory $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_play fuzz_script
+	bash scripts/fuzz.sh $(FUZZ) $(FUZZ_TIME)
 
 # Debian's emcc finds its JavaScript modules (acorn) only on the system's
 # node path; without it every optimised link fails.

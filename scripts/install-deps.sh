@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh               what `make play` and `make test` need
 #   scripts/install-deps.sh --platforms   also the cross toolchains and runners of
 #                                         `make test-platforms` (about 650 MB to download)
+#   scripts/install-deps.sh --fuzz        also clang and its sanitizer and libFuzzer
+#                                         runtimes, for `make fuzz`
 set -euo pipefail
 
 packages=(
@@ -22,8 +24,10 @@ if [ "${1:-}" = "--platforms" ]; then
     clang g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user
     g++-mingw-w64-x86-64 wine64
   )
+elif [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
 elif [ $# -gt 0 ]; then
-  echo "install-deps: unknown option $1 (the one option is --platforms)" >&2
+  echo "install-deps: unknown option $1 (the options are --platforms and --fuzz)" >&2
   exit 2
 fi
 
