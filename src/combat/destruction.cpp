@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t DESTRUCTION_START = 1001;  // the first spark radius is 1001 / 1000
 constexpr std::uint32_t DESTRUCTION_END = 2000000;
-constexpr std::uint32_t SPARKS_BELOW = 500000;  // sparks only while cnt / 500000 is 0
+constexpr std::uint32_t SPARKS_BELOW = 500000;  // sparks only while progress / 500000 is 0
 constexpr std::uint32_t ERASURE_ABOVE = 20000;
 // About 81,600 points on average: one present per 900 makes some 90 presents,
 // three seconds at 30 presents a second.
@@ -41,23 +41,23 @@ void plot_polar(std::uint32_t dis, float ang, int colour) {
 }  // namespace
 
 void destruction() {
-  // The local progress counter of the animation, not the exhaust's global cnt.
-  std::uint32_t cnt = DESTRUCTION_START;
+  // The animation's progress: a thousandth of it is the reach of the sparks, in pixels.
+  std::uint32_t progress = DESTRUCTION_START;
   std::uint32_t points = 0;
-  while (cnt < DESTRUCTION_END) {
-    if (cnt / SPARKS_BELOW == 0) {
+  while (progress < DESTRUCTION_END) {
+    if (progress / SPARKS_BELOW == 0) {
       const float ang = random_angle();
-      const std::uint32_t dis = static_cast<std::uint32_t>(core_rand()) % (cnt / 1000) + 1;
+      const std::uint32_t dis = static_cast<std::uint32_t>(core_rand()) % (progress / 1000) + 1;
       const int colour = 13 + core_rand() % 2;
       plot_polar(dis, ang, colour);
     }
-    if (cnt > ERASURE_ABOVE) {
+    if (progress > ERASURE_ABOVE) {
       const float ang = random_angle();
       const std::uint32_t dis =
-          static_cast<std::uint32_t>(core_rand()) % ((cnt - 200) / 1000 + 1) + 1;
+          static_cast<std::uint32_t>(core_rand()) % ((progress - 200) / 1000 + 1) + 1;
       plot_polar(dis, ang, 0);
     }
-    cnt += static_cast<std::uint32_t>(core_rand() % 50);
+    progress += static_cast<std::uint32_t>(core_rand() % 50);
     if (++points % POINTS_PER_PRESENT == 0) platform_present_paced();
   }
 }

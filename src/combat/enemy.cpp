@@ -38,9 +38,9 @@ void overflow(std::int16_t &system, int &attack) {
 
 }  // namespace
 
-void attack_formation(int objs, obj *sectobj) {
-  for (int cnt = 0; cnt < objs; ++cnt) {
-    obj &o = sectobj[cnt];
+void attack_formation(int count, obj *objects) {
+  for (int i = 0; i < count; ++i) {
+    obj &o = objects[i];
     if (o.otype != OTYPE_ENEMY) continue;
     float en_power = o.info;
     const auto x = static_cast<float>(o.x);
@@ -80,9 +80,9 @@ void attack_formation(int objs, obj *sectobj) {
   }
 }
 
-int enemy_attack(int objs, obj *sectobj, int attack) {
-  for (int cnt = 0; cnt < objs; ++cnt) {
-    obj &o = sectobj[cnt];
+int enemy_attack(int count, obj *objects, int attack) {
+  for (int i = 0; i < count; ++i) {
+    obj &o = objects[i];
     if (o.otype != OTYPE_ENEMY) continue;
     const float dis = dist(ship_x(), ship_y(), static_cast<float>(o.x), static_cast<float>(o.y));
     if (!(static_cast<double>(dis) < FIRING_RANGE && static_cast<double>(o.info) > 10.0)) continue;

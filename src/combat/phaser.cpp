@@ -25,15 +25,15 @@ int beam_end(std::int32_t pos, float ship) {
 
 }  // namespace
 
-int phaser(int objs, obj *sectobj) {
+int phaser(int count, obj *objects) {
   // Power is tested once: a shot at many vessels may still drain it below 0.
-  if (power <= PHASER_POWER_NEEDED) return objs;
+  if (power <= PHASER_POWER_NEEDED) return count;
   const auto ship_x = static_cast<float>(static_cast<double>(xse) * 100.0);
   const auto ship_y = static_cast<float>(static_cast<double>(yse) * 100.0);
 
   int i = 0;
-  while (i < objs) {
-    obj &o = sectobj[i];
+  while (i < count) {
+    obj &o = objects[i];
     if (o.otype != OTYPE_ENEMY) {
       ++i;
       continue;
@@ -55,12 +55,12 @@ int phaser(int objs, obj *sectobj) {
     if (static_cast<double>(o.info) < DESTROYED_BELOW) {
       explosion(px, py);
       book_kill(OTYPE_ENEMY);
-      objs = remove_obj(objs, sectobj, i);
+      count = remove_obj(count, objects, i);
       console_show_enemies();
       // The next record has slid into index i and is looked at next.
       continue;
     }
     ++i;
   }
-  return objs;
+  return count;
 }

@@ -89,12 +89,12 @@ void sensor_projection(const obj &o, int *xpl, int *ypl) {
 
 // The first record other than `self` within reach of it, in index order;
 // minor background objects are never hit. -1 when nothing is in reach.
-int first_in_reach(int objs, const obj *sectobj, int self) {
-  const obj &t = sectobj[self];
-  for (int j = 0; j < objs; ++j) {
-    if (j == self || sectobj[j].otype == OTYPE_MINOR) continue;
+int first_in_reach(int count, const obj *objects, int self) {
+  const obj &t = objects[self];
+  for (int j = 0; j < count; ++j) {
+    if (j == self || objects[j].otype == OTYPE_MINOR) continue;
     const float d = dist(static_cast<float>(t.x), static_cast<float>(t.y),
-                         static_cast<float>(sectobj[j].x), static_cast<float>(sectobj[j].y));
+                         static_cast<float>(objects[j].x), static_cast<float>(objects[j].y));
     if (static_cast<double>(d) <= TORPEDO_REACH) return j;
   }
   return -1;
@@ -102,15 +102,15 @@ int first_in_reach(int objs, const obj *sectobj, int self) {
 
 }  // namespace
 
-int torpedo_launch(int objs, obj *sectobj) {
-  if (t_recoil != 0) return objs;
+int torpedo_launch(int count, obj *objects) {
+  if (t_recoil != 0) return count;
   // A full array refuses the launch before anything changes, recoil included.
-  if (objs >= MAX_OBJS) return objs;
+  if (count >= MAX_OBJS) return count;
   t_recoil = TORPEDO_RECOIL;
 
   const double c = qcos(static_cast<double>(s_dir));
   const double s = qsin(static_cast<double>(s_dir));
-  obj &tp = sectobj[objs];
+  obj &tp = objects[count];
   tp.x = static_cast<std::int32_t>((c * LAUNCH_AHEAD + static_cast<double>(xse)) * 100.0);
   tp.y = static_cast<std::int32_t>((s * LAUNCH_AHEAD + static_cast<double>(yse)) * 100.0);
   tp.xmov = static_cast<float>(c + static_cast<double>(xmo));
@@ -123,19 +123,19 @@ int torpedo_launch(int objs, obj *sectobj) {
   int ypl = 0;
   sensor_projection(tp, &xpl, &ypl);
   putobj(xpl, ypl, OTYPE_TORPEDO, 0.0f);
-  return objs + 1;
+  return count + 1;
 }
 
-int torpedo_track(int objs, obj *sectobj) {
+int torpedo_track(int count, obj *objects) {
   // `i` is always the index of the next record the walk has not yet seen, so
   // that a removal below or at it neither skips nor repeats a record.
   int i = 0;
-  while (i < objs) {
-    if (!is_torpedo(sectobj[i])) {
+  while (i < count) {
+    if (!is_torpedo(objects[i])) {
       ++i;
       continue;
     }
-    int target = first_in_reach(objs, sectobj, i);
+    int target = first_in_reach(count, objects, i);
     if (target < 0) {
       ++i;
       continue;
@@ -143,23 +143,23 @@ int torpedo_track(int objs, obj *sectobj) {
 
     int xpl = 0;
     int ypl = 0;
-    sensor_projection(sectobj[i], &xpl, &ypl);
+    sensor_projection(objects[i], &xpl, &ypl);
     explosion(xpl, ypl);
 
     // The spent torpedo goes; the record after it slides into index i.
-    objs = remove_obj(objs, sectobj, i);
+    count = remove_obj(count, objects, i);
     if (target > i) --target;
 
-    obj &o = sectobj[target];
+    obj &o = objects[target];
     o.info = static_cast<float>(static_cast<double>(o.info) * 0.5);
     if (static_cast<double>(o.info) < DESTROYED_BELOW) {
       if (book_kill(o.otype)) console_show_enemies();
-      objs = remove_obj(objs, sectobj, target);
+      count = remove_obj(count, objects, target);
       // A target below the walk's position pulls the unseen records down by one.
       if (target < i) --i;
     }
   }
-  return objs;
+  return count;
 }
 
 void explosion(int x, int y) {

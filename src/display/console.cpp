@@ -114,15 +114,15 @@ void display_stats() {
   console_speed_gauge();
 }
 
-void timebar(std::int16_t tim) {
+void timebar(std::int16_t frame) {
   // The frame is drawn here, not at start, so it first shows in the first frame.
   three_d_rectangle(631, 276, 638, 477, 8, 1);
   setfillstyle(EMPTY_FILL, 0);
   bar(632, 277, 637, 476);
-  // The block steps down 6 pixels every 8 frames: rows 277..290 at tim 0,
-  // 463..476 at tim 248.
+  // The block steps down 6 pixels every 8 frames: rows 277..290 at frame 0,
+  // 463..476 at frame 248.
   setfillstyle(SOLID_FILL, 4);
-  bar(632, console_trunc(277 + 0.75 * tim), 637, console_trunc(290 + 0.75 * tim));
+  bar(632, console_trunc(277 + 0.75 * frame), 637, console_trunc(290 + 0.75 * frame));
 }
 
 void console_show_enemies() {

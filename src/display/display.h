@@ -8,7 +8,7 @@
 #include "world/state.h"
 
 // Short-range sensor.
-void sr_sensor3(int objs, obj *sectobj);
+void sr_sensor3(int count, obj *objects);
 void putobj(int x, int y, int otype, float dir);
 void docking(float dis);
 
@@ -29,6 +29,6 @@ void three_d_rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::i
                        std::int16_t color, std::int16_t depth);
 void initialize_interface();
 void display_stats();
-void timebar(std::int16_t tim);
+void timebar(std::int16_t frame);
 // The enemy counter: "ENEMIES LEFT- %4d" with `enemies` at (450, 200) in colour 12.
 void console_show_enemies();

@@ -61,12 +61,12 @@ void srs_starbase(const obj &base) {
 
 }  // namespace
 
-void sr_sensor3(int objs, obj *sectobj) {
+void sr_sensor3(int count, obj *objects) {
   setfillstyle(EMPTY_FILL, 0);
   bar(2, 2, 420, 420);
-  if (objs <= 0) return;
-  for (int i = 0; i < objs; ++i) {
-    obj &o = sectobj[i];
+  if (count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    obj &o = objects[i];
     // Served before the projection, so a starbase holding the ship is drawn at the centre.
     if (o.otype == OTYPE_BASE) srs_starbase(o);
     const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);

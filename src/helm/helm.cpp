@@ -24,11 +24,11 @@ constexpr float HELM_THRUST_BOUND = 10.0f;
 constexpr double QUADRANT_SIDE = 1000.0;  // sector units
 constexpr double HALF_TURN = 3.1415926;
 
-// One exhaust particle `cnt` pixels behind the centre. The two appx calls are
-// separate, so x and y are scattered by independent offsets of the angle.
-void helm_particle(int colour) {
-  const int y = static_cast<int>(SHIP_Y - cnt * qsin(static_cast<double>(appx(s_dir))));
-  const int x = static_cast<int>(SHIP_X - cnt * qcos(static_cast<double>(appx(s_dir))));
+// One exhaust particle `behind` pixels behind the centre. The two appx calls
+// are separate, so x and y are scattered by independent offsets of the angle.
+void helm_particle(int behind, int colour) {
+  const int y = static_cast<int>(SHIP_Y - behind * qsin(static_cast<double>(appx(s_dir))));
+  const int x = static_cast<int>(SHIP_X - behind * qcos(static_cast<double>(appx(s_dir))));
   putpixosrs(x, y, colour);
 }
 
@@ -65,7 +65,7 @@ void helm_thrust() {
     // The first draw picks the 8, the second the 2: one of 4, 6, 8, 12, 14, 16.
     const int eight = 8 * (core_rand() % 2);
     const int two = 2 * (core_rand() % 3);
-    helm_particle(eight + two + 4);
+    helm_particle(cnt, eight + two + 4);
   }
   if (xmo > HELM_THRUST_BOUND) xmo = HELM_THRUST_BOUND;
   if (ymo > HELM_THRUST_BOUND) ymo = HELM_THRUST_BOUND;
@@ -86,7 +86,7 @@ void helm_hyperspace() {
     // One of 7, 11, 15, 19; 19 shows as cyan.
     const int eight = 8 * (core_rand() % 2);
     const int four = 4 * (core_rand() % 2);
-    helm_particle(eight + four + 7);
+    helm_particle(cnt, eight + four + 7);
   }
   power = static_cast<std::int16_t>(power - core_rand() % 20);
 }

@@ -100,10 +100,10 @@ int plotchar(int x, int y, int col, unsigned char c) {
   return 8;
 }
 
-int gprints(const char *string, int x, int y, int col) {
-  const int len = static_cast<int>(std::strlen(string));
+int gprints(const char *text, int x, int y, int col) {
+  const int len = static_cast<int>(std::strlen(text));
   for (int pos = 0; pos < len; ++pos) {
-    plotchar(x + 8 * pos, y, col, static_cast<unsigned char>(string[pos]));
+    plotchar(x + 8 * pos, y, col, static_cast<unsigned char>(text[pos]));
   }
   return len;
 }

@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "text/text.h"
 
-int scroll(const char *string, int color) {
+int scroll(const char *text, int color) {
   // Rows are copied upward top to bottom, so every source row is read before
   // it is overwritten. The band is only 303 columns wide: the tail of a
   // message longer than 37 characters is not carried up and is erased by the
@@ -18,6 +18,6 @@ int scroll(const char *string, int color) {
   }
   setfillstyle(EMPTY_FILL, 0);
   bar(1, 467, 363, 477);
-  gprints(string, 3, 469, color);
-  return static_cast<int>(std::strlen(string));
+  gprints(text, 3, 469, color);
+  return static_cast<int>(std::strlen(text));
 }

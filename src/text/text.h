@@ -2,5 +2,5 @@
 #pragma once
 
 int plotchar(int x, int y, int col, unsigned char c);
-int gprints(const char *string, int x, int y, int col);
-int scroll(const char *string, int color);
+int gprints(const char *text, int x, int y, int col);
+int scroll(const char *text, int color);

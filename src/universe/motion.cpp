@@ -32,9 +32,9 @@ bool outside_area(const obj &o) {
 
 }  // namespace
 
-int move_objs(int objs, obj *sectobj) {
-  for (int i = 0; i < objs; ++i) {
-    obj &o = sectobj[i];
+int move_objs(int count, obj *objects) {
+  for (int i = 0; i < count; ++i) {
+    obj &o = objects[i];
     if (o.otype == OTYPE_STAR) continue;
 
     // Truncation toward zero: at positive positions a velocity between -1 and
@@ -44,8 +44,8 @@ int move_objs(int objs, obj *sectobj) {
 
     if (feels_gravity(i, o.otype)) {
       // Object 0's position as it stands now, after its own step this frame.
-      const std::int32_t x0 = sectobj[0].x;
-      const std::int32_t y0 = sectobj[0].y;
+      const std::int32_t x0 = objects[0].x;
+      const std::int32_t y0 = objects[0].y;
       float d = dist(static_cast<float>(o.x), static_cast<float>(o.y), static_cast<float>(x0),
                      static_cast<float>(y0));
       if (d < MIN_PULL_DISTANCE) d = MIN_PULL_DISTANCE;
@@ -65,11 +65,11 @@ int move_objs(int objs, obj *sectobj) {
     }
   }
 
-  if (objs > 0) {
+  if (count > 0) {
     // The ship stands at 100 x its sector position in quadrant units; that
     // point stays in double until dist takes it.
-    const double x0 = sectobj[0].x;
-    const double y0 = sectobj[0].y;
+    const double x0 = objects[0].x;
+    const double y0 = objects[0].y;
     const double sx = 100.0 * xse;
     const double sy = 100.0 * yse;
     const float a = static_cast<float>(qatan2(y0 - sy, x0 - sx));
@@ -83,19 +83,19 @@ int move_objs(int objs, obj *sectobj) {
 
   // One object a frame at most, lowest index first; enemy vessels may roam
   // anywhere and are never dropped here.
-  for (int i = 0; i < objs; ++i) {
-    if (sectobj[i].otype == OTYPE_ENEMY) continue;
-    if (outside_area(sectobj[i])) {
-      objs = remove_obj(objs, sectobj, i);
+  for (int i = 0; i < count; ++i) {
+    if (objects[i].otype == OTYPE_ENEMY) continue;
+    if (outside_area(objects[i])) {
+      count = remove_obj(count, objects, i);
       break;
     }
   }
-  return objs;
+  return count;
 }
 
-int remove_obj(int objs, obj *sectobj, int num) {
+int remove_obj(int count, obj *objects, int num) {
   // An index outside the live objects removes nothing.
-  if (num < 0 || num >= objs) return objs;
-  for (int k = num; k < objs - 1; ++k) sectobj[k] = sectobj[k + 1];
-  return objs - 1;
+  if (num < 0 || num >= count) return count;
+  for (int k = num; k < count - 1; ++k) objects[k] = objects[k + 1];
+  return count - 1;
 }

@@ -25,7 +25,7 @@ struct group {
 
 // Writes the group from index `next` on, never past the array's capacity;
 // returns the index after the last object written.
-int place_group(const group &g, obj *sectobj, int next) {
+int place_group(const group &g, obj *objects, int next) {
   for (int k = 0; k < g.count && next < MAX_OBJS; ++k) {
     // A raw draw is the angle in radians, not scaled to one turn.
     const float a = static_cast<float>(core_rand());
@@ -33,7 +33,7 @@ int place_group(const group &g, obj *sectobj, int next) {
     // lie on one circle around the centre.
     const int rx = core_rand() % g.radius;
     const int ry = core_rand() % g.radius;
-    obj &o = sectobj[next];
+    obj &o = objects[next];
     o.x = static_cast<std::int32_t>(g.cx + qcos(static_cast<double>(a)) * rx);
     o.y = static_cast<std::int32_t>(g.cy + qsin(static_cast<double>(a)) * ry);
     o.otype = g.otype;
@@ -53,14 +53,14 @@ int place_group(const group &g, obj *sectobj, int next) {
 
 }  // namespace
 
-int create_quadrant3(qu contents, obj *sectobj) {
+int create_quadrant3(qu contents, obj *objects) {
   if (contents.en == 0 && contents.ba == 0 && contents.st == 0 && contents.ou == 0 &&
       contents.mi == 0)
     return 0;
 
   const std::int32_t sx = 40000 + core_rand() % 10000;
   const std::int32_t sy = 40000 + core_rand() % 10000;
-  sectobj[0] = obj{sx, sy, 0.0f, 0.0f, OTYPE_STAR, 10000.0f};
+  objects[0] = obj{sx, sy, 0.0f, 0.0f, OTYPE_STAR, 10000.0f};
 
   // Starbases and planets gather around a point off the star, so the star's
   // pull bends the planets' sideways paths. Minor objects take the whole draw
@@ -72,6 +72,6 @@ int create_quadrant3(qu contents, obj *sectobj) {
       {contents.mi, OTYPE_MINOR, sx, sy, 70000, 0.0f, 0.0f, 0.0f},
   };
   int next = 1;
-  for (const group &g : groups) next = place_group(g, sectobj, next);
+  for (const group &g : groups) next = place_group(g, objects, next);
   return next;
 }

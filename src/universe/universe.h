@@ -14,10 +14,10 @@ void create_galaxy2();
 bool book_kill(int otype);
 // Redraws the galaxy map from quadexp, with the ship's quadrant marked.
 void display_galaxy();
-// Turns `contents` into objects in sectobj; returns how many were written.
-int create_quadrant3(qu contents, obj *sectobj);
+// Turns `contents` into objects from objects[0] on; returns how many were written.
+int create_quadrant3(qu contents, obj *objects);
 // Moves the objects, applies the pull of object 0 and drops at most one
 // object outside the working area; returns the new count.
-int move_objs(int objs, obj *sectobj);
-// Removes object `num`, keeping the order of the rest; returns objs - 1.
-int remove_obj(int objs, obj *sectobj, int num);
+int move_objs(int count, obj *objects);
+// Removes object `num`, keeping the order of the rest; returns count - 1.
+int remove_obj(int count, obj *objects, int num);

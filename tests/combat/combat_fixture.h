@@ -1,5 +1,5 @@
 // Small fixtures shared by the combat tests: a world with the ship in the
-// middle of quadrant (7, 4) whose objects are in the array, helpers to place
+// middle of quadrant (7, 4) whose objects are in the test's array, helpers to place
 // objects, and a check of the enemy counter's pixels.
 #pragma once
 
@@ -17,13 +17,13 @@
 // The ship rests at (500, 500), quadrant units (50000, 50000), projected to
 // (211, 211); the array holds quadrant (7, 4), which has 3 enemy vessels,
 // 2 starbases and 6 planets of the galaxy's 9 enemy vessels.
-class CombatTest : public WorldTest {
+class CombatTest : public ObjectTest {
  protected:
   static constexpr int QX = 7;
   static constexpr int QY = 4;
 
   void SetUp() override {
-    WorldTest::SetUp();
+    ObjectTest::SetUp();
     xse = 500.0f;
     yse = 500.0f;
     xqu = QX;
@@ -38,9 +38,9 @@ class CombatTest : public WorldTest {
 
   static qu &here() { return quads[QY * 25 + QX]; }
 
-  // Puts an object at index `n` at rest.
-  static void place(int n, std::int32_t x, std::int32_t y, std::int16_t otype, float info) {
-    sectobj[n] = obj{x, y, 0.0f, 0.0f, otype, info};
+  // Puts an object at index `n` of the test's array, at rest.
+  void place(int n, std::int32_t x, std::int32_t y, std::int16_t otype, float info) {
+    objects[n] = obj{x, y, 0.0f, 0.0f, otype, info};
   }
 };
 

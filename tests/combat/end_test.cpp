@@ -201,8 +201,10 @@ TEST_F(EndTest, LastVesselDestroyedEndsTheGameAfterTheNextFrame) {
   quadcons.en = 1;
   mov = 0;
   tim = 40;  // no enemy fire in these frames
-  place(0, 30000, 30000, OTYPE_STAR, 10000.0f);
-  place(1, 50000, 49900, OTYPE_ENEMY, 12.0f);  // one phaser shot at 100 takes 10
+  // The frame loop plays the game's own array.
+  sectobj[0] = obj{30000, 30000, 0.0f, 0.0f, OTYPE_STAR, 10000.0f};
+  sectobj[1] =
+      obj{50000, 49900, 0.0f, 0.0f, OTYPE_ENEMY, 12.0f};  // one phaser shot at 100 takes 10
   objs = 2;
   platform_key_push('p');
   core_frame();

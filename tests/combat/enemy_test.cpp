@@ -72,13 +72,13 @@ const SteerCase STEERING[] = {
 TEST_F(EnemyTest, Steering) {
   for (const SteerCase &c : STEERING) {
     SCOPED_TRACE(c.name);
-    sectobj[0] = obj{50000 + c.dx, 50000 + c.dy, c.xmov, c.ymov, OTYPE_ENEMY, c.info};
-    attack_formation(1, sectobj);
-    EXPECT_NEAR(sectobj[0].info, c.info_after, 2e-6);
-    EXPECT_NEAR(sectobj[0].xmov, c.xmov_after, 1e-6);
-    EXPECT_NEAR(sectobj[0].ymov, c.ymov_after, 1e-6);
-    EXPECT_EQ(sectobj[0].x, 50000 + c.dx) << "steering moves nothing";
-    EXPECT_EQ(sectobj[0].y, 50000 + c.dy);
+    objects[0] = obj{50000 + c.dx, 50000 + c.dy, c.xmov, c.ymov, OTYPE_ENEMY, c.info};
+    attack_formation(1, objects);
+    EXPECT_NEAR(objects[0].info, c.info_after, 2e-6);
+    EXPECT_NEAR(objects[0].xmov, c.xmov_after, 1e-6);
+    EXPECT_NEAR(objects[0].ymov, c.ymov_after, 1e-6);
+    EXPECT_EQ(objects[0].x, 50000 + c.dx) << "steering moves nothing";
+    EXPECT_EQ(objects[0].y, 50000 + c.dy);
   }
   EXPECT_EQ(core_draws(), 0u);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -86,17 +86,17 @@ TEST_F(EnemyTest, Steering) {
 
 TEST_F(EnemyTest, SteeringPassesOverOtherKindsAndReachesEveryVessel) {
   place(0, 49000, 50000, OTYPE_STAR, 10000.0f);
-  sectobj[1] = obj{49000, 50000, 0.5f, 0.0f, OTYPE_PLANET, 0.0f};
+  objects[1] = obj{49000, 50000, 0.5f, 0.0f, OTYPE_PLANET, 0.0f};
   place(2, 49000, 50000, OTYPE_ENEMY, 100.0f);
-  sectobj[3] = obj{49000, 50000, 0.5f, 0.0f, OTYPE_TORPEDO, 0.0f};
+  objects[3] = obj{49000, 50000, 0.5f, 0.0f, OTYPE_TORPEDO, 0.0f};
   place(4, 49000, 50000, OTYPE_ENEMY, 100.0f);
   place(5, 49000, 50000, OTYPE_ENEMY, 100.0f);  // beyond the live count
-  attack_formation(5, sectobj);
-  EXPECT_EQ(sectobj[1].xmov, 0.5f);
-  EXPECT_EQ(sectobj[3].xmov, 0.5f);
-  EXPECT_NEAR(sectobj[2].info, 99.9, 1e-5);
-  EXPECT_NEAR(sectobj[4].info, 99.9, 1e-5);
-  EXPECT_EQ(sectobj[5].info, 100.0f);
+  attack_formation(5, objects);
+  EXPECT_EQ(objects[1].xmov, 0.5f);
+  EXPECT_EQ(objects[3].xmov, 0.5f);
+  EXPECT_NEAR(objects[2].info, 99.9, 1e-5);
+  EXPECT_NEAR(objects[4].info, 99.9, 1e-5);
+  EXPECT_EQ(objects[5].info, 100.0f);
 }
 
 // The steering worked step by step from the rules, every named value stored
@@ -160,11 +160,11 @@ TEST_F(EnemyTest, SteeringRoundsWhereTheRulesStore) {
     const obj careless = steer_by_the_rules(v, c.dropped);
     ASSERT_TRUE(want.xmov != careless.xmov || want.ymov != careless.ymov)
         << "the case no longer tells the two roundings apart";
-    sectobj[0] = v;
-    attack_formation(1, sectobj);
-    EXPECT_EQ(sectobj[0].xmov, want.xmov);
-    EXPECT_EQ(sectobj[0].ymov, want.ymov);
-    EXPECT_EQ(sectobj[0].info, want.info);
+    objects[0] = v;
+    attack_formation(1, objects);
+    EXPECT_EQ(objects[0].xmov, want.xmov);
+    EXPECT_EQ(objects[0].ymov, want.ymov);
+    EXPECT_EQ(objects[0].info, want.info);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(EnemyTest, FireAndTheAttackTotal) {
     xse = c.xse;
     s_shield = c.s_shield;
     place(0, c.vx, c.vy, OTYPE_ENEMY, c.info);
-    EXPECT_EQ(enemy_attack(1, sectobj, c.attack_in), c.attack_out);
+    EXPECT_EQ(enemy_attack(1, objects, c.attack_in), c.attack_out);
     EXPECT_EQ(s_shield, c.s_shield_after);
     EXPECT_EQ(power, 9999);
     EXPECT_EQ(srs_range, 48);
@@ -208,12 +208,12 @@ TEST_F(EnemyTest, FireAndTheAttackTotal) {
     EXPECT_EQ(crew, 500);
     EXPECT_EQ(core_draws(), 0u) << "nothing got through, so no pick";
     if (c.fires) {
-      EXPECT_NEAR(sectobj[0].info, c.info - 0.1, 1e-5);
+      EXPECT_NEAR(objects[0].info, c.info - 0.1, 1e-5);
       EXPECT_GT(count_pixels(12), 0) << "the shot is drawn";
       EXPECT_EQ(getpixel(211 + 21, 211), 11) << "the shield ring, radius 9999 / 1000 + 12";
       EXPECT_EQ(getpixel(211, 211 - 21), 11);
     } else {
-      EXPECT_EQ(sectobj[0].info, c.info);
+      EXPECT_EQ(objects[0].info, c.info);
       EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT) << "nothing drawn";
     }
   }
@@ -223,7 +223,7 @@ TEST_F(EnemyTest, ShotLineEndsAtTheVesselsPixel) {
   // 4900 right: (549 - 500) * 4 + 211 = 407.
   place(0, 54900, 50000, OTYPE_ENEMY, 100.0f);
   s_shield = 0;  // no ring
-  enemy_attack(1, sectobj, 0);
+  enemy_attack(1, objects, 0);
   EXPECT_EQ(count_pixels(12), 407 - 211 + 1);
   EXPECT_EQ(count_pixels(12, 211, 211, 407, 211), 407 - 211 + 1);
   EXPECT_EQ(count_pixels(11), 0) << "no ring without shields";
@@ -234,7 +234,7 @@ TEST_F(EnemyTest, EveryShotTestsTheTotal) {
   // gets through 9999), then 529 + 49 = 578 again against 9470.
   place(0, 54900, 50000, OTYPE_ENEMY, 100.0f);
   place(1, 45100, 50000, OTYPE_ENEMY, 100.0f);
-  EXPECT_EQ(enemy_attack(2, sectobj, 480), 578);
+  EXPECT_EQ(enemy_attack(2, objects, 480), 578);
   EXPECT_EQ(s_shield, 9999 - 529 - 578);
   EXPECT_EQ(core_draws(), 0u);
 }
@@ -243,7 +243,7 @@ TEST_F(EnemyTest, NothingInRangeReturnsTheTotalUnchanged) {
   place(0, 56000, 50000, OTYPE_ENEMY, 100.0f);
   place(1, 50100, 50000, OTYPE_PLANET, 100.0f);
   place(2, 50100, 50000, OTYPE_ENEMY, 3.0f);
-  EXPECT_EQ(enemy_attack(3, sectobj, 499), 499);
+  EXPECT_EQ(enemy_attack(3, objects, 499), 499);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
   EXPECT_EQ(s_shield, 9999);
 }

@@ -42,9 +42,9 @@ TEST_F(PhaserTest, OneVesselShot) {
     platform_reset();
     power = c.power;
     place(0, 50000 + c.dx, 50000 + c.dy, OTYPE_ENEMY, c.info);
-    EXPECT_EQ(phaser(1, sectobj), 1);
+    EXPECT_EQ(phaser(1, objects), 1);
     EXPECT_EQ(power, c.power_after);
-    EXPECT_NEAR(sectobj[0].info, c.info_after, 1e-4);
+    EXPECT_NEAR(objects[0].info, c.info_after, 1e-4);
     EXPECT_EQ(core_draws(), 0u);
     if (c.beam_x < 0) {
       EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT) << "no beam";
@@ -68,7 +68,7 @@ TEST_F(PhaserTest, OneVesselShot) {
 TEST_F(PhaserTest, NoSensorStillFires) {
   srs_range = 0;
   place(0, 50000 - 4900, 50000, OTYPE_ENEMY, 100.0f);
-  phaser(1, sectobj);
+  phaser(1, objects);
   EXPECT_EQ(power, 9994);
   EXPECT_EQ(count_pixels(11, 0, 211, SCREEN_WIDTH - 1, 211), 197);
 }
@@ -80,10 +80,10 @@ TEST_F(PhaserTest, NothingInRangeCostsNothing) {
   place(3, 56000, 50000, OTYPE_ENEMY, 100.0f);
   place(4, 50000, 44999, OTYPE_ENEMY, 5.0f);
   place(5, 50100, 50100, OTYPE_TORPEDO, 0.0f);
-  EXPECT_EQ(phaser(6, sectobj), 6);
+  EXPECT_EQ(phaser(6, objects), 6);
   EXPECT_EQ(power, 9999);
-  EXPECT_EQ(sectobj[3].info, 100.0f);
-  EXPECT_EQ(sectobj[4].info, 5.0f);
+  EXPECT_EQ(objects[3].info, 100.0f);
+  EXPECT_EQ(objects[4].info, 5.0f);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
   EXPECT_EQ(enemies, 9);
 }
@@ -93,14 +93,14 @@ TEST_F(PhaserTest, NineShotsSurvivedTheTenthDestroys) {
   place(1, 50100, 50000, OTYPE_ENEMY, 100.0f);
   int n = 2;
   for (int shot = 1; shot <= 9; ++shot) {
-    n = phaser(n, sectobj);
+    n = phaser(n, objects);
     ASSERT_EQ(n, 2) << "shot " << shot;
-    EXPECT_EQ(sectobj[1].info, 100.0f - 10.0f * shot);
+    EXPECT_EQ(objects[1].info, 100.0f - 10.0f * shot);
     EXPECT_EQ(power, 9999 - shot) << "every shot costs at least 1";
   }
   EXPECT_EQ(core_draws(), 0u) << "no explosion yet";
-  EXPECT_EQ(phaser(n, sectobj), 1);
-  EXPECT_EQ(sectobj[0].otype, OTYPE_STAR);
+  EXPECT_EQ(phaser(n, objects), 1);
+  EXPECT_EQ(objects[0].otype, OTYPE_STAR);
   EXPECT_EQ(core_draws(), 15000u) << "one explosion";
   EXPECT_EQ(enemies, 8);
   EXPECT_EQ(here().en, 2);
@@ -127,18 +127,18 @@ TEST_F(PhaserTest, VesselSlidingIntoADestroyedOnesPlaceIsStillHit) {
     place(1, 50100, 50000, OTYPE_ENEMY, c.first_info);   // drained by 10
     place(2, 50000, 49000, OTYPE_ENEMY, c.second_info);  // 1000 above: drained by 1
     place(3, 50000, 49900, OTYPE_ENEMY, c.second_info);  // 100 above: drained by 10
-    const int n = phaser(4, sectobj);
+    const int n = phaser(4, objects);
     EXPECT_EQ(power, 9999 - 1 - 1 - 1);
     EXPECT_EQ(enemies, c.enemies_after);
     ASSERT_EQ(n, c.objs_after);
     if (c.objs_after == 3) {
-      EXPECT_EQ(sectobj[1].info, 99.0f);
-      EXPECT_EQ(sectobj[2].info, 90.0f);
+      EXPECT_EQ(objects[1].info, 99.0f);
+      EXPECT_EQ(objects[2].info, 90.0f);
       EXPECT_EQ(here().en, 2);
       expect_counter_shows("ENEMIES LEFT-    8", 8);
     } else {
       // 15 - 10 = 5 and 15 - 1 = 14 and 15 - 10 = 5: two destroyed.
-      EXPECT_EQ(sectobj[1].info, 14.0f);
+      EXPECT_EQ(objects[1].info, 14.0f);
       EXPECT_EQ(here().en, 1);
       EXPECT_EQ(quadcons.en, 1);
       expect_counter_shows("ENEMIES LEFT-    7", 7);
@@ -148,7 +148,7 @@ TEST_F(PhaserTest, VesselSlidingIntoADestroyedOnesPlaceIsStillHit) {
 
 TEST_F(PhaserTest, VesselRightOnTheShipIsDestroyedWithoutFault) {
   place(0, 50000, 50000, OTYPE_ENEMY, 100.0f);
-  EXPECT_EQ(phaser(1, sectobj), 0);
+  EXPECT_EQ(phaser(1, objects), 0);
   EXPECT_EQ(power, 9998);
   EXPECT_EQ(enemies, 8);
   EXPECT_EQ(core_draws(), 15000u);
@@ -161,9 +161,9 @@ TEST_F(PhaserTest, OnePowerTestForTheWholeShot) {
   place(0, 54000, 50000, OTYPE_ENEMY, 100.0f);
   place(1, 46000, 50000, OTYPE_ENEMY, 100.0f);
   place(2, 50000, 54000, OTYPE_ENEMY, 100.0f);
-  EXPECT_EQ(phaser(3, sectobj), 3);
+  EXPECT_EQ(phaser(3, objects), 3);
   EXPECT_EQ(power, -1);  // 11 - 4 = 7, 7 - 4 = 3, 3 - 4 = -1
-  for (int n = 0; n < 3; ++n) EXPECT_EQ(sectobj[n].info, 99.75f);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(objects[n].info, 99.75f);
 }
 
 }  // namespace

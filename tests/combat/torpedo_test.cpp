@@ -40,16 +40,16 @@ TEST_F(TorpedoTest, LaunchPlacesTheTorpedoAheadOfTheShip) {
     ymo = c.ymo;
     t_recoil = 0;
     place(0, 10000, 10000, OTYPE_STAR, 10000.0f);
-    const int n = torpedo_launch(1, sectobj);
+    const int n = torpedo_launch(1, objects);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(t_recoil, 10);
-    EXPECT_EQ(sectobj[1].x, c.x);
-    EXPECT_EQ(sectobj[1].y, c.y);
-    EXPECT_NEAR(sectobj[1].xmov, c.xmov, 1e-6);
-    EXPECT_NEAR(sectobj[1].ymov, c.ymov, 1e-6);
-    EXPECT_EQ(sectobj[1].otype, OTYPE_TORPEDO);
-    EXPECT_EQ(sectobj[1].info, 0.0f);
-    EXPECT_EQ(sectobj[0].x, 10000) << "the record before the launch is untouched";
+    EXPECT_EQ(objects[1].x, c.x);
+    EXPECT_EQ(objects[1].y, c.y);
+    EXPECT_NEAR(objects[1].xmov, c.xmov, 1e-6);
+    EXPECT_NEAR(objects[1].ymov, c.ymov, 1e-6);
+    EXPECT_EQ(objects[1].otype, OTYPE_TORPEDO);
+    EXPECT_EQ(objects[1].info, 0.0f);
+    EXPECT_EQ(objects[0].x, 10000) << "the record before the launch is untouched";
   }
 }
 
@@ -59,9 +59,9 @@ TEST_F(TorpedoTest, LaunchDrawsTheTorpedoAtOnceWithHeadingZero) {
   yse = 497.0f;
   // cos is a hair below 0: x = (503 - 1.3e-7) * 100 truncates to 50299;
   // y = (3 + 497) * 100.
-  torpedo_launch(0, sectobj);
-  ASSERT_EQ(sectobj[0].x, 50299);
-  ASSERT_EQ(sectobj[0].y, 50000);
+  torpedo_launch(0, objects);
+  ASSERT_EQ(objects[0].x, 50299);
+  ASSERT_EQ(objects[0].y, 50000);
   // Projection: xob = -1 -> 211, yob = 300 -> 223. A torpedo glyph with heading 0
   // at (211, 223): exhaust pixel (210, 223) in colour 9, body ending at (215, 223).
   EXPECT_EQ(getpixel(210, 223), 9);
@@ -77,14 +77,15 @@ TEST_F(TorpedoTest, RecoilAllowsOneLaunchEveryTenFrames) {
   for (int frame = 0; frame < 35; ++frame) {
     if (t_recoil != 0) --t_recoil;
     const int before = objs_now;
-    objs_now = torpedo_launch(objs_now, sectobj);
+    objs_now = torpedo_launch(objs_now, objects);
     if (objs_now != before) launched_in.push_back(frame);
   }
   EXPECT_EQ(launched_in, (std::vector<int>{0, 10, 20, 30}));
 }
 
 TEST_F(TorpedoTest, HeldTorpedoKeyThroughTheFrameLoop) {
-  mov = 0;  // the quadrant is already populated: the array stays as it is
+  mov = 0;   // the quadrant is already populated: the array stays as it is
+  objs = 0;  // the game's own array, empty
   tim = 1;
   std::vector<int> launched_in;
   for (int frame = 0; frame < 25; ++frame) {
@@ -100,16 +101,16 @@ TEST_F(TorpedoTest, HeldTorpedoKeyThroughTheFrameLoop) {
 TEST_F(TorpedoTest, LaunchRefusedWhenTheArrayIsFull) {
   for (int n = 0; n < MAX_OBJS; ++n) place(n, 1000 + n, 2000, OTYPE_MINOR, 0.0f);
   const std::uint64_t draws = core_draws();
-  EXPECT_EQ(torpedo_launch(MAX_OBJS, sectobj), MAX_OBJS);
+  EXPECT_EQ(torpedo_launch(MAX_OBJS, objects), MAX_OBJS);
   EXPECT_EQ(t_recoil, 0);
-  EXPECT_EQ(sectobj[MAX_OBJS - 1].x, 1000 + MAX_OBJS - 1);
-  EXPECT_EQ(sectobj[MAX_OBJS - 1].otype, OTYPE_MINOR);
+  EXPECT_EQ(objects[MAX_OBJS - 1].x, 1000 + MAX_OBJS - 1);
+  EXPECT_EQ(objects[MAX_OBJS - 1].otype, OTYPE_MINOR);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT) << "nothing drawn";
   EXPECT_EQ(core_draws(), draws);
 
   // One place left: the launch fills the last record.
-  EXPECT_EQ(torpedo_launch(MAX_OBJS - 1, sectobj), MAX_OBJS);
-  EXPECT_EQ(sectobj[MAX_OBJS - 1].otype, OTYPE_TORPEDO);
+  EXPECT_EQ(torpedo_launch(MAX_OBJS - 1, objects), MAX_OBJS);
+  EXPECT_EQ(objects[MAX_OBJS - 1].otype, OTYPE_TORPEDO);
   EXPECT_EQ(t_recoil, 10);
 }
 
@@ -131,14 +132,14 @@ TEST_F(TorpedoTest, ReachIsOneHundredQuadrantUnitsInclusive) {
     SCOPED_TRACE(testing::Message() << "target at (" << c.ox << ", " << c.oy << ")");
     place(0, c.ox, c.oy, OTYPE_ENEMY, 100.0f);
     place(1, 50000, 50000, OTYPE_TORPEDO, 0.0f);
-    const int n = torpedo_track(2, sectobj);
+    const int n = torpedo_track(2, objects);
     if (c.hit) {
       EXPECT_EQ(n, 1);
-      EXPECT_EQ(sectobj[0].info, 50.0f);
+      EXPECT_EQ(objects[0].info, 50.0f);
     } else {
       EXPECT_EQ(n, 2);
-      EXPECT_EQ(sectobj[0].info, 100.0f);
-      EXPECT_EQ(sectobj[1].otype, OTYPE_TORPEDO);
+      EXPECT_EQ(objects[0].info, 100.0f);
+      EXPECT_EQ(objects[1].otype, OTYPE_TORPEDO);
     }
   }
 }
@@ -158,27 +159,27 @@ TEST_F(TorpedoTest, OnlyTheFirstTargetInIndexOrderIsHit) {
     place(c.torpedo, 50000, 50000, OTYPE_TORPEDO, 0.0f);
     place(c.first, 50060, 50000, OTYPE_ENEMY, 100.0f);
     place(c.second, 50000, 50010, OTYPE_ENEMY, 80.0f);
-    ASSERT_EQ(torpedo_track(3, sectobj), 2);
+    ASSERT_EQ(torpedo_track(3, objects), 2);
     // Both survive; the torpedo is gone and the order is kept.
-    EXPECT_EQ(sectobj[0].info, 50.0f);
-    EXPECT_EQ(sectobj[1].info, 80.0f);
+    EXPECT_EQ(objects[0].info, 50.0f);
+    EXPECT_EQ(objects[1].info, 80.0f);
   }
 }
 
 TEST_F(TorpedoTest, MinorObjectsAreNeverHit) {
   place(0, 50000, 50000, OTYPE_MINOR, 0.0f);
   place(1, 50000, 50000, OTYPE_TORPEDO, 0.0f);
-  EXPECT_EQ(torpedo_track(2, sectobj), 2);
-  EXPECT_EQ(sectobj[0].otype, OTYPE_MINOR);
-  EXPECT_EQ(sectobj[1].otype, OTYPE_TORPEDO);
+  EXPECT_EQ(torpedo_track(2, objects), 2);
+  EXPECT_EQ(objects[0].otype, OTYPE_MINOR);
+  EXPECT_EQ(objects[1].otype, OTYPE_TORPEDO);
   EXPECT_EQ(here().mi, 10);
 
   // With a vessel behind it the minor object is passed over and the vessel hit.
   place(2, 50050, 50000, OTYPE_ENEMY, 100.0f);
-  EXPECT_EQ(torpedo_track(3, sectobj), 2);
-  EXPECT_EQ(sectobj[0].otype, OTYPE_MINOR);
-  EXPECT_EQ(sectobj[1].otype, OTYPE_ENEMY);
-  EXPECT_EQ(sectobj[1].info, 50.0f);
+  EXPECT_EQ(torpedo_track(3, objects), 2);
+  EXPECT_EQ(objects[0].otype, OTYPE_MINOR);
+  EXPECT_EQ(objects[1].otype, OTYPE_ENEMY);
+  EXPECT_EQ(objects[1].info, 50.0f);
 }
 
 TEST_F(TorpedoTest, EnemyVesselDestroyedByTheFourthHit) {
@@ -186,14 +187,14 @@ TEST_F(TorpedoTest, EnemyVesselDestroyedByTheFourthHit) {
   const float left_after[] = {50.0f, 25.0f, 12.5f};
   for (float expected : left_after) {
     place(1, 50040, 50030, OTYPE_TORPEDO, 0.0f);
-    ASSERT_EQ(torpedo_track(2, sectobj), 1);
-    EXPECT_EQ(sectobj[0].info, expected);
+    ASSERT_EQ(torpedo_track(2, objects), 1);
+    EXPECT_EQ(objects[0].info, expected);
     EXPECT_EQ(enemies, 9);
     EXPECT_EQ(here().en, 3);
     EXPECT_EQ(quadcons.en, 3);
   }
   place(1, 50040, 50030, OTYPE_TORPEDO, 0.0f);
-  EXPECT_EQ(torpedo_track(2, sectobj), 0);
+  EXPECT_EQ(torpedo_track(2, objects), 0);
   EXPECT_EQ(enemies, 8);
   EXPECT_EQ(here().en, 2);
   EXPECT_EQ(quadcons.en, 2);
@@ -225,14 +226,14 @@ TEST_F(TorpedoTest, EachKindDestroyedAfterItsHitsAndCounted) {
     place(1, 80000, 80000, OTYPE_PLANET, 0.0f);  // far from every hit
     for (int hit = 1; hit <= c.hits; ++hit) {
       place(2, 49950, 50000, OTYPE_TORPEDO, 0.0f);
-      const int n = torpedo_track(3, sectobj);
+      const int n = torpedo_track(3, objects);
       if (hit < c.hits) {
         ASSERT_EQ(n, 2) << "hit " << hit;
-        EXPECT_EQ(sectobj[0].otype, c.otype);
-        EXPECT_FLOAT_EQ(sectobj[0].info, static_cast<float>(c.info / std::pow(2.0, hit)));
+        EXPECT_EQ(objects[0].otype, c.otype);
+        EXPECT_FLOAT_EQ(objects[0].info, static_cast<float>(c.info / std::pow(2.0, hit)));
       } else {
         ASSERT_EQ(n, 1) << "destroyed by hit " << hit;
-        EXPECT_EQ(sectobj[0].otype, OTYPE_PLANET);
+        EXPECT_EQ(objects[0].otype, OTYPE_PLANET);
       }
     }
     const qu &h = here();
@@ -253,23 +254,23 @@ TEST_F(TorpedoTest, AfterTheStarGoesIndexZeroPulls) {
   int n = 3;
   for (int hit = 0; hit < 10; ++hit) {
     place(n, 52000, 60050, OTYPE_TORPEDO, 0.0f);
-    n = torpedo_track(n + 1, sectobj);
+    n = torpedo_track(n + 1, objects);
   }
   ASSERT_EQ(n, 2);
-  ASSERT_EQ(sectobj[0].x, 50000);
-  n = move_objs(n, sectobj);
+  ASSERT_EQ(objects[0].x, 50000);
+  n = move_objs(n, objects);
   ASSERT_EQ(n, 2);
   // 1000 / 2000^2 toward the planet at index 0, straight along -x.
-  EXPECT_NEAR(sectobj[1].xmov, -0.00025, 1e-9);
-  EXPECT_NEAR(sectobj[1].ymov, 0.0, 1e-12);
-  EXPECT_EQ(sectobj[0].xmov, 0.0f) << "index 0 feels no pull";
+  EXPECT_NEAR(objects[1].xmov, -0.00025, 1e-9);
+  EXPECT_NEAR(objects[1].ymov, 0.0, 1e-12);
+  EXPECT_EQ(objects[0].xmov, 0.0f) << "index 0 feels no pull";
 }
 
 TEST_F(TorpedoTest, TwoTorpedoesMeetingMakeOneExplosion) {
   place(0, 50000, 50000, OTYPE_TORPEDO, 0.0f);
   place(1, 50000, 50100, OTYPE_TORPEDO, 0.0f);
   const std::uint64_t draws = core_draws();
-  EXPECT_EQ(torpedo_track(2, sectobj), 0);
+  EXPECT_EQ(torpedo_track(2, objects), 0);
   EXPECT_EQ(core_draws() - draws, 3u * 5000u) << "one burst: three draws per spark";
   // The earlier torpedo hits the later one: the burst is centred on its
   // projection (211, 211), not on the other's (211, 215).
@@ -293,8 +294,8 @@ TEST_F(TorpedoTest, HitFarOutsideTheDiscDrawsNoSpark) {
   place(0, 60000, 50000, OTYPE_ENEMY, 100.0f);
   place(1, 60050, 50000, OTYPE_TORPEDO, 0.0f);
   const std::uint64_t draws = core_draws();
-  EXPECT_EQ(torpedo_track(2, sectobj), 1);
-  EXPECT_EQ(sectobj[0].info, 50.0f);
+  EXPECT_EQ(torpedo_track(2, objects), 1);
+  EXPECT_EQ(objects[0].info, 50.0f);
   EXPECT_EQ(core_draws() - draws, 15000u);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
 }
@@ -338,10 +339,10 @@ TEST_F(TorpedoTest, RemovalsNeitherSkipNorRepeatARecord) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    for (int n = 0; n < c.objs; ++n) sectobj[n] = c.objects[n];
-    ASSERT_EQ(torpedo_track(c.objs, sectobj), c.objs_after);
-    EXPECT_EQ(sectobj[0].otype, OTYPE_ENEMY);
-    EXPECT_EQ(sectobj[0].info, c.enemy_info_after);
+    for (int n = 0; n < c.objs; ++n) objects[n] = c.objects[n];
+    ASSERT_EQ(torpedo_track(c.objs, objects), c.objs_after);
+    EXPECT_EQ(objects[0].otype, OTYPE_ENEMY);
+    EXPECT_EQ(objects[0].info, c.enemy_info_after);
   }
 }
 
@@ -349,8 +350,8 @@ TEST_F(TorpedoTest, NothingInReachLeavesTheArrayAlone) {
   place(0, 50000, 50000, OTYPE_STAR, 10000.0f);
   place(1, 52000, 50000, OTYPE_TORPEDO, 0.0f);
   place(2, 50000, 52000, OTYPE_TORPEDO, 0.0f);
-  EXPECT_EQ(torpedo_track(3, sectobj), 3);
-  EXPECT_EQ(sectobj[0].info, 10000.0f);
+  EXPECT_EQ(torpedo_track(3, objects), 3);
+  EXPECT_EQ(objects[0].info, 10000.0f);
   EXPECT_EQ(core_draws(), 0u);
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
 }

@@ -16,16 +16,16 @@ namespace {
 // The ship stands at (50000, 50000) quadrant units: xse = yse = 500.
 constexpr int SHIP_Q = 50000;
 
-class ShortRangeSensor : public WorldTest {
+class ShortRangeSensor : public ObjectTest {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
+    ObjectTest::SetUp();
     xse = 500.0f;
     yse = 500.0f;
   }
   // An object `dx`, `dy` quadrant units from the ship.
-  static void place(int i, std::int16_t otype, int dx, int dy, float xmov = 0, float ymov = 0) {
-    sectobj[i] = obj{SHIP_Q + dx, SHIP_Q + dy, xmov, ymov, otype, 100.0f};
+  void place(int i, std::int16_t otype, int dx, int dy, float xmov = 0, float ymov = 0) {
+    objects[i] = obj{SHIP_Q + dx, SHIP_Q + dy, xmov, ymov, otype, 100.0f};
   }
   // True when a planet's picture is centred on (x, y).
   static bool planet_at(int x, int y) {
@@ -59,7 +59,7 @@ TEST_F(ShortRangeSensor, StarbaseServicesByDistance) {
     srs_range = 30;
     lrs_range = 30;
     for (int i = 0; i < c.bases; ++i) place(i, OTYPE_BASE, c.dx, c.dy);
-    sr_sensor3(c.bases, sectobj);
+    sr_sensor3(c.bases, objects);
     EXPECT_EQ(power, c.power);
     EXPECT_EQ(s_shield, c.shield);
     EXPECT_EQ(srs_range, c.srs);
@@ -72,10 +72,10 @@ TEST_F(ShortRangeSensor, PowerAndShieldsOvershootOnceThenClamp) {
   power = 9995;
   s_shield = 9995;
   place(0, OTYPE_BASE, 0, 0);
-  sr_sensor3(1, sectobj);
+  sr_sensor3(1, objects);
   EXPECT_EQ(power, 10005);
   EXPECT_EQ(s_shield, 10005);
-  sr_sensor3(1, sectobj);
+  sr_sensor3(1, objects);
   EXPECT_EQ(power, 9999);
   EXPECT_EQ(s_shield, 9999);
   EXPECT_EQ(srs_range, 48);
@@ -123,7 +123,7 @@ TEST_F(ShortRangeSensor, StarbaseHoldsTheShipOnlyWhenDockingAndClose) {
     place(0, OTYPE_BASE, c.dx, 0, 0.5f, -0.25f);
     // A planet 4 sector units right of the starbase, projected after the hold.
     place(1, OTYPE_PLANET, c.dx + 400, 0);
-    sr_sensor3(2, sectobj);
+    sr_sensor3(2, objects);
     // 10 / 1.9 = 5.26 and 10 / 2.0 = 5: served either way.
     EXPECT_EQ(srs_range, 35);
     if (c.held) {
@@ -145,8 +145,8 @@ TEST_F(ShortRangeSensor, StarbaseHoldsTheShipOnlyWhenDockingAndClose) {
       EXPECT_TRUE(planet_at(bx + 16, 211));
     }
     // Moved by 100 x its velocity after drawing.
-    EXPECT_EQ(sectobj[0].x, SHIP_Q + c.dx + 50);
-    EXPECT_EQ(sectobj[0].y, SHIP_Q - 25);
+    EXPECT_EQ(objects[0].x, SHIP_Q + c.dx + 50);
+    EXPECT_EQ(objects[0].y, SHIP_Q - 25);
   }
 }
 
@@ -171,8 +171,8 @@ TEST_F(ShortRangeSensor, ProjectionTruncatesTowardZero) {
     world_reset();
     xse = c.xse;
     yse = c.yse;
-    sectobj[0] = obj{c.x, c.y, 0, 0, OTYPE_PLANET, 100.0f};
-    sr_sensor3(1, sectobj);
+    objects[0] = obj{c.x, c.y, 0, 0, OTYPE_PLANET, 100.0f};
+    sr_sensor3(1, objects);
     EXPECT_TRUE(planet_at(c.xpl, c.ypl));
     EXPECT_EQ(count_pixels(10), 1);
   }
@@ -204,7 +204,7 @@ TEST_F(ShortRangeSensor, VisibilityUsesThePositionAndTheNose) {
     SetUp();
     srs_range = 10;
     place(0, c.otype, c.dx, c.dy);
-    sr_sensor3(1, sectobj);
+    sr_sensor3(1, objects);
     EXPECT_TRUE(screens_equal(copy_screen(), render_figure(c.expected, blank_screen())));
   }
 }
@@ -240,7 +240,7 @@ TEST_F(ShortRangeSensor, ObjectsAroundTheRimDrawAsPutobjDoes) {
           srs_range = RANGE;
           core_srand(99);
           place(0, kind, dx, dy, xmov, ymov);
-          sr_sensor3(1, sectobj);
+          sr_sensor3(1, objects);
           const auto seen = box(219 + px, 219 + py);
           const std::uint64_t seen_draws = core_draws();
 
@@ -274,7 +274,7 @@ TEST_F(ShortRangeSensor, ObjectAtRestPointsRight) {
     SCOPED_TRACE(kinds[k]);
     SetUp();
     place(0, kinds[k], -2775, -2775);
-    sr_sensor3(1, sectobj);
+    sr_sensor3(1, objects);
     EXPECT_TRUE(screens_equal(copy_screen(), render_figure(pictures[k], blank_screen())));
   }
 }
@@ -293,7 +293,7 @@ TEST_F(ShortRangeSensor, MinorObjectTakesAFreshColourOnlyWhenVisible) {
     std::uint32_t next = seed;
     place(0, OTYPE_MINOR, 0, 0);
     place(1, OTYPE_MINOR, 8000, 0);  // 80 sector units away: outside the disc
-    sr_sensor3(2, sectobj);
+    sr_sensor3(2, objects);
     EXPECT_EQ(core_draws(), 1u);
     EXPECT_EQ(getpixel(211, 211), reference_draw(next) % 16);
   }
@@ -313,12 +313,12 @@ TEST_F(ShortRangeSensor, ObjectsMoveByAHundredTimesTheirVelocityAfterDrawing) {
     SCOPED_TRACE(::testing::Message() << c.xmov << ", " << c.ymov);
     SetUp();
     place(0, OTYPE_PLANET, 0, 0, c.xmov, c.ymov);
-    sr_sensor3(1, sectobj);
+    sr_sensor3(1, objects);
     EXPECT_TRUE(planet_at(211, 211));
-    EXPECT_EQ(sectobj[0].x, c.x);
-    EXPECT_EQ(sectobj[0].y, c.y);
-    EXPECT_EQ(sectobj[0].xmov, c.xmov);
-    EXPECT_EQ(sectobj[0].otype, OTYPE_PLANET);
+    EXPECT_EQ(objects[0].x, c.x);
+    EXPECT_EQ(objects[0].y, c.y);
+    EXPECT_EQ(objects[0].xmov, c.xmov);
+    EXPECT_EQ(objects[0].otype, OTYPE_PLANET);
   }
 }
 
@@ -329,13 +329,13 @@ TEST_F(ShortRangeSensor, NoObjectsOnlyClearsThePicture) {
     setfillstyle(SOLID_FILL, 5);
     bar(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     place(0, OTYPE_BASE, 0, 0, 1.0f, 1.0f);
-    const obj before = sectobj[0];
+    const obj before = objects[0];
     dock = 1;
     power = 100;
-    sr_sensor3(count, sectobj);
+    sr_sensor3(count, objects);
     EXPECT_EQ(count_pixels(0, 2, 2, 420, 420), 419 * 419);
     EXPECT_EQ(count_pixels(5), SCREEN_WIDTH * SCREEN_HEIGHT - 419 * 419);
-    EXPECT_EQ(std::memcmp(&sectobj[0], &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&objects[0], &before, sizeof before), 0);
     EXPECT_EQ(power, 100);
     EXPECT_EQ(xse, 500.0f);
     EXPECT_EQ(core_draws(), 0u);

@@ -92,15 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScreenExpansion,
                                            expansion_case{1, 2, 0, 1}, expansion_case{2, 0, 1, 3},
                                            expansion_case{2, 4, 200, 480},
                                            expansion_case{3, 0, 479, 480}),
-                         [](const auto &info) {
+                         [](const auto &param_info) {
                            std::string name = "x";
-                           name += std::to_string(info.param.scale);
+                           name += std::to_string(param_info.param.scale);
                            name += "_spare";
-                           name += std::to_string(info.param.spare_pixels);
+                           name += std::to_string(param_info.param.spare_pixels);
                            name += "_rows";
-                           name += std::to_string(info.param.first);
+                           name += std::to_string(param_info.param.first);
                            name += "to";
-                           name += std::to_string(info.param.end);
+                           name += std::to_string(param_info.param.end);
                            return name;
                          });
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -35,6 +36,22 @@ class WorldTest : public ::testing::Test {
   void TearDown() override { world_reset(); }
 };
 
+// The fixture of the tests of the object functions (those handed the live
+// count and the array): a test's objects live in an array of its own, and the
+// game's sectobj is full of decoys, enemy vessels at quadrant units (50000,
+// 50000) moving away, with objs at the capacity, so that a function that reads
+// the globals instead of its parameters is caught.
+class ObjectTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    for (obj &o : sectobj) o = obj{50000, 50000, 0.5f, 0.5f, OTYPE_ENEMY, 5000.0f};
+    objs = MAX_OBJS;
+  }
+
+  obj objects[MAX_OBJS] = {};
+};
+
 // Counts the pixels of `colour` inside the box (x1, y1)-(x2, y2), corners included.
 inline int count_pixels(int colour, int x1 = 0, int y1 = 0, int x2 = SCREEN_WIDTH - 1,
                         int y2 = SCREEN_HEIGHT - 1) {
@@ -44,3 +61,11 @@ inline int count_pixels(int colour, int x1 = 0, int y1 = 0, int x2 = SCREEN_WIDT
       if (getpixel(x, y) == colour) ++n;
   return n;
 }
+
+// Names each case of a parameterised test after its `name` member.
+struct case_name {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T> &param_info) const {
+    return std::string(param_info.param.name);
+  }
+};

@@ -121,8 +121,7 @@ TEST_P(MapDot, FallsInsideItsBlockAndReachesBothEnds) {
   EXPECT_EQ(static_cast<int>(dy_seen.size()), tc.high - tc.low + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MapDot, ::testing::ValuesIn(kDots),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MapDot, ::testing::ValuesIn(kDots), case_name{});
 
 // Cells are visited row by row; within a cell enemy vessels, then starbases,
 // then planets, each dot taking its x offset before its y offset.

@@ -25,7 +25,7 @@ obj star() { return make(kStarX, kStarY, OTYPE_STAR); }
 // Floats hold about seven digits: compare with a margin that grows with the value.
 double margin(double want) { return 2e-9 + 1e-7 * std::fabs(want); }
 
-class MotionTest : public WorldTest {};
+class MotionTest : public ObjectTest {};
 
 struct one_object_case {
   const char *name;
@@ -64,19 +64,18 @@ class OneObjectFrame : public MotionTest, public ::testing::WithParamInterface<o
 
 TEST_P(OneObjectFrame, StepsPullsAndDampsAsItsKindSays) {
   const one_object_case &tc = GetParam();
-  sectobj[0] = star();
-  sectobj[1] = tc.start;
-  ASSERT_EQ(move_objs(2, sectobj), 2);
-  EXPECT_EQ(sectobj[0].x, kStarX);
-  EXPECT_EQ(sectobj[0].y, kStarY);
-  EXPECT_EQ(sectobj[1].x, tc.x);
-  EXPECT_EQ(sectobj[1].y, tc.y);
-  EXPECT_NEAR(sectobj[1].xmov, tc.xmov, margin(tc.xmov));
-  EXPECT_NEAR(sectobj[1].ymov, tc.ymov, margin(tc.ymov));
+  objects[0] = star();
+  objects[1] = tc.start;
+  ASSERT_EQ(move_objs(2, objects), 2);
+  EXPECT_EQ(objects[0].x, kStarX);
+  EXPECT_EQ(objects[0].y, kStarY);
+  EXPECT_EQ(objects[1].x, tc.x);
+  EXPECT_EQ(objects[1].y, tc.y);
+  EXPECT_NEAR(objects[1].xmov, tc.xmov, margin(tc.xmov));
+  EXPECT_NEAR(objects[1].ymov, tc.ymov, margin(tc.ymov));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OneObjectFrame, ::testing::ValuesIn(kOneObject),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, OneObjectFrame, ::testing::ValuesIn(kOneObject), case_name{});
 
 struct ship_case {
   const char *name;
@@ -100,18 +99,17 @@ class ShipPull : public MotionTest, public ::testing::WithParamInterface<ship_ca
 
 TEST_P(ShipPull, DrawsTheShipTowardObjectZero) {
   const ship_case &tc = GetParam();
-  sectobj[0] = star();
+  objects[0] = star();
   xse = tc.xse;
   yse = tc.yse;
   xmo = tc.xmo;
   ymo = tc.ymo;
-  ASSERT_EQ(move_objs(1, sectobj), 1);
+  ASSERT_EQ(move_objs(1, objects), 1);
   EXPECT_NEAR(xmo, tc.want_xmo, margin(tc.want_xmo));
   EXPECT_NEAR(ymo, tc.want_ymo, margin(tc.want_ymo));
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ShipPull, ::testing::ValuesIn(kShip),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, ShipPull, ::testing::ValuesIn(kShip), case_name{});
 
 // Where the results are rounded to single precision matters for replays:
 // the angles and distances are floats, the ship's point stays in double
@@ -127,19 +125,19 @@ TEST_F(MotionTest, RoundsAngleDistanceAndShipPointAsAFloatGame) {
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     world_reset();
-    sectobj[0] = star();
-    sectobj[1] = make(c.x, c.y, OTYPE_TORPEDO, 0.0f, 0.0f);
+    objects[0] = star();
+    objects[1] = make(c.x, c.y, OTYPE_TORPEDO, 0.0f, 0.0f);
     xse = c.xse;
     yse = c.yse;
-    move_objs(2, sectobj);
+    move_objs(2, objects);
 
     float d = dist(static_cast<float>(c.x), static_cast<float>(c.y), kStarX, kStarY);
     if (d < 1000.0f) d = 1000.0f;
     const float a = static_cast<float>(qatan2(double(c.y - kStarY), double(c.x - kStarX)));
     // cos(a) x 1000 x (1 / d^2), multiplied left to right.
     const double inverse = 1.0 / (double(d) * double(d));
-    EXPECT_EQ(sectobj[1].xmov, static_cast<float>(0.0 - qcos(double(a)) * 1000.0 * inverse));
-    EXPECT_EQ(sectobj[1].ymov, static_cast<float>(0.0 - qsin(double(a)) * 1000.0 * inverse));
+    EXPECT_EQ(objects[1].xmov, static_cast<float>(0.0 - qcos(double(a)) * 1000.0 * inverse));
+    EXPECT_EQ(objects[1].ymov, static_cast<float>(0.0 - qsin(double(a)) * 1000.0 * inverse));
 
     const double sx = 100.0 * double(c.xse);
     const double sy = 100.0 * double(c.yse);
@@ -153,48 +151,48 @@ TEST_F(MotionTest, RoundsAngleDistanceAndShipPointAsAFloatGame) {
 }
 
 TEST_F(MotionTest, ObjectZeroFeelsNoPullButAStarbaseThereIsDamped) {
-  sectobj[0] = make(50000, 50000, OTYPE_BASE, 0.5f, -0.5f);
-  sectobj[1] = make(50500, 50000, OTYPE_PLANET);
-  ASSERT_EQ(move_objs(2, sectobj), 2);
+  objects[0] = make(50000, 50000, OTYPE_BASE, 0.5f, -0.5f);
+  objects[1] = make(50500, 50000, OTYPE_PLANET);
+  ASSERT_EQ(move_objs(2, objects), 2);
   // Stepped from 50000 by +0.5 and -0.5: truncation leaves x, takes one from y.
-  EXPECT_EQ(sectobj[0].x, 50000);
-  EXPECT_EQ(sectobj[0].y, 49999);
-  EXPECT_FLOAT_EQ(sectobj[0].xmov, 0.045f);
-  EXPECT_FLOAT_EQ(sectobj[0].ymov, -0.045f);
+  EXPECT_EQ(objects[0].x, 50000);
+  EXPECT_EQ(objects[0].y, 49999);
+  EXPECT_FLOAT_EQ(objects[0].xmov, 0.045f);
+  EXPECT_FLOAT_EQ(objects[0].ymov, -0.045f);
   // The planet is pulled toward where object 0 stands after its own step.
   const double d = std::hypot(500.0, 1.0);
-  EXPECT_NEAR(sectobj[1].xmov, -0.001 * 500.0 / d, 1e-9);
-  EXPECT_NEAR(sectobj[1].ymov, -0.001 * 1.0 / d, 1e-9);
+  EXPECT_NEAR(objects[1].xmov, -0.001 * 500.0 / d, 1e-9);
+  EXPECT_NEAR(objects[1].ymov, -0.001 * 1.0 / d, 1e-9);
 }
 
 // A damped starbase creeps one unit per call toward smaller coordinates and
 // not at all toward larger ones.
 TEST_F(MotionTest, DampedStarbaseCreepsOnlyTowardSmallerCoordinates) {
-  sectobj[0] = star();
-  sectobj[1] = make(52000, 50000, OTYPE_BASE);
-  sectobj[2] = make(48000, 50000, OTYPE_BASE);
-  for (int frame = 0; frame < 10; ++frame) ASSERT_EQ(move_objs(3, sectobj), 3);
+  objects[0] = star();
+  objects[1] = make(52000, 50000, OTYPE_BASE);
+  objects[2] = make(48000, 50000, OTYPE_BASE);
+  for (int frame = 0; frame < 10; ++frame) ASSERT_EQ(move_objs(3, objects), 3);
   // The first call only gives it a velocity; the nine after it each cost a unit.
-  EXPECT_EQ(sectobj[1].x, 51991);
-  EXPECT_EQ(sectobj[1].y, 50000);
-  EXPECT_EQ(sectobj[2].x, 48000);
-  EXPECT_EQ(sectobj[2].y, 50000);
-  EXPECT_LT(std::fabs(sectobj[1].xmov), 0.01f);
+  EXPECT_EQ(objects[1].x, 51991);
+  EXPECT_EQ(objects[1].y, 50000);
+  EXPECT_EQ(objects[2].x, 48000);
+  EXPECT_EQ(objects[2].y, 50000);
+  EXPECT_LT(std::fabs(objects[1].xmov), 0.01f);
 }
 
 TEST_F(MotionTest, StarAndMinorObjectsNeverMove) {
-  sectobj[0] = make(kStarX, kStarY, OTYPE_STAR, 3.0f, 4.0f);
-  sectobj[1] = make(50500, 50000, OTYPE_MINOR);
-  sectobj[2] = make(30000, 60000, OTYPE_MINOR);
-  sectobj[3] = make(50000, 50000, OTYPE_MINOR);
-  const std::vector<obj> before(sectobj, sectobj + 4);
-  for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(move_objs(4, sectobj), 4);
+  objects[0] = make(kStarX, kStarY, OTYPE_STAR, 3.0f, 4.0f);
+  objects[1] = make(50500, 50000, OTYPE_MINOR);
+  objects[2] = make(30000, 60000, OTYPE_MINOR);
+  objects[3] = make(50000, 50000, OTYPE_MINOR);
+  const std::vector<obj> before(objects, objects + 4);
+  for (int frame = 0; frame < 100; ++frame) ASSERT_EQ(move_objs(4, objects), 4);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sectobj[i].x, before[i].x);
-    EXPECT_EQ(sectobj[i].y, before[i].y);
-    EXPECT_EQ(sectobj[i].xmov, before[i].xmov);
-    EXPECT_EQ(sectobj[i].ymov, before[i].ymov);
+    EXPECT_EQ(objects[i].x, before[i].x);
+    EXPECT_EQ(objects[i].y, before[i].y);
+    EXPECT_EQ(objects[i].xmov, before[i].xmov);
+    EXPECT_EQ(objects[i].ymov, before[i].ymov);
   }
 }
 
@@ -210,11 +208,11 @@ const step_case kSteps[] = {{-0.0005f, -1}, {0.0005f, 0}, {-0.9999f, -1}, {0.999
 TEST_F(MotionTest, StepTruncatesTowardZero) {
   for (const step_case &tc : kSteps) {
     SCOPED_TRACE(testing::Message() << "velocity " << tc.velocity);
-    sectobj[0] = star();
-    sectobj[1] = make(45000, 55000, OTYPE_MINOR, tc.velocity, tc.velocity);
-    ASSERT_EQ(move_objs(2, sectobj), 2);
-    EXPECT_EQ(sectobj[1].x, 45000 + tc.change);
-    EXPECT_EQ(sectobj[1].y, 55000 + tc.change);
+    objects[0] = star();
+    objects[1] = make(45000, 55000, OTYPE_MINOR, tc.velocity, tc.velocity);
+    ASSERT_EQ(move_objs(2, objects), 2);
+    EXPECT_EQ(objects[1].x, 45000 + tc.change);
+    EXPECT_EQ(objects[1].y, 55000 + tc.change);
   }
 }
 
@@ -246,65 +244,64 @@ class WorkingArea : public MotionTest, public ::testing::WithParamInterface<area
 
 TEST_P(WorkingArea, DropsWhatLeftItExceptEnemyVessels) {
   const area_case &tc = GetParam();
-  sectobj[0] = star();
-  sectobj[1] = tc.probe;
-  sectobj[2] = make(45000, 45000, OTYPE_MINOR);
-  const int n = move_objs(3, sectobj);
+  objects[0] = star();
+  objects[1] = tc.probe;
+  objects[2] = make(45000, 45000, OTYPE_MINOR);
+  const int n = move_objs(3, objects);
   if (tc.removed) {
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(sectobj[1].otype, OTYPE_MINOR);
-    EXPECT_EQ(sectobj[1].x, 45000);
+    EXPECT_EQ(objects[1].otype, OTYPE_MINOR);
+    EXPECT_EQ(objects[1].x, 45000);
   } else {
     EXPECT_EQ(n, 3);
-    EXPECT_EQ(sectobj[1].otype, tc.probe.otype);
-    EXPECT_EQ(sectobj[2].x, 45000);
+    EXPECT_EQ(objects[1].otype, tc.probe.otype);
+    EXPECT_EQ(objects[2].x, 45000);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, WorkingArea, ::testing::ValuesIn(kArea),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, WorkingArea, ::testing::ValuesIn(kArea), case_name{});
 
 TEST_F(MotionTest, OneDropPerFrameLowestIndexFirst) {
-  sectobj[0] = star();
-  sectobj[1] = make(80000, 50000, OTYPE_MINOR);
-  sectobj[2] = make(45000, 45000, OTYPE_MINOR);
-  sectobj[3] = make(50000, 10000, OTYPE_MINOR);
-  ASSERT_EQ(move_objs(4, sectobj), 3);
-  EXPECT_EQ(sectobj[1].x, 45000);
-  EXPECT_EQ(sectobj[2].y, 10000);
-  ASSERT_EQ(move_objs(3, sectobj), 2);
-  EXPECT_EQ(sectobj[1].x, 45000);
-  EXPECT_EQ(move_objs(2, sectobj), 2);
+  objects[0] = star();
+  objects[1] = make(80000, 50000, OTYPE_MINOR);
+  objects[2] = make(45000, 45000, OTYPE_MINOR);
+  objects[3] = make(50000, 10000, OTYPE_MINOR);
+  ASSERT_EQ(move_objs(4, objects), 3);
+  EXPECT_EQ(objects[1].x, 45000);
+  EXPECT_EQ(objects[2].y, 10000);
+  ASSERT_EQ(move_objs(3, objects), 2);
+  EXPECT_EQ(objects[1].x, 45000);
+  EXPECT_EQ(move_objs(2, objects), 2);
 }
 
 TEST_F(MotionTest, ScanPassesOverEnemyVesselsOutside) {
-  sectobj[0] = star();
-  sectobj[1] = make(90000, 90000, OTYPE_ENEMY);
-  sectobj[2] = make(90000, 50000, OTYPE_MINOR);
-  sectobj[3] = make(45000, 45000, OTYPE_MINOR);
-  ASSERT_EQ(move_objs(4, sectobj), 3);
-  EXPECT_EQ(sectobj[1].otype, OTYPE_ENEMY);
-  EXPECT_EQ(sectobj[2].x, 45000);
-  EXPECT_EQ(move_objs(3, sectobj), 3);
+  objects[0] = star();
+  objects[1] = make(90000, 90000, OTYPE_ENEMY);
+  objects[2] = make(90000, 50000, OTYPE_MINOR);
+  objects[3] = make(45000, 45000, OTYPE_MINOR);
+  ASSERT_EQ(move_objs(4, objects), 3);
+  EXPECT_EQ(objects[1].otype, OTYPE_ENEMY);
+  EXPECT_EQ(objects[2].x, 45000);
+  EXPECT_EQ(move_objs(3, objects), 3);
 }
 
 TEST_F(MotionTest, EmptyArrayChangesNothing) {
   const obj marker = make(1, 2, OTYPE_PLANET, 0.25f, 0.5f);
-  sectobj[0] = marker;
-  sectobj[1] = marker;
+  objects[0] = marker;
+  objects[1] = marker;
   xse = 100.0f;
   yse = 900.0f;
   xmo = 0.3f;
   ymo = -0.2f;
-  EXPECT_EQ(move_objs(0, sectobj), 0);
+  EXPECT_EQ(move_objs(0, objects), 0);
   EXPECT_EQ(xmo, 0.3f);
   EXPECT_EQ(ymo, -0.2f);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sectobj[i].x, marker.x);
-    EXPECT_EQ(sectobj[i].y, marker.y);
-    EXPECT_EQ(sectobj[i].xmov, marker.xmov);
-    EXPECT_EQ(sectobj[i].ymov, marker.ymov);
+    EXPECT_EQ(objects[i].x, marker.x);
+    EXPECT_EQ(objects[i].y, marker.y);
+    EXPECT_EQ(objects[i].xmov, marker.xmov);
+    EXPECT_EQ(objects[i].ymov, marker.ymov);
   }
 }
 
@@ -329,41 +326,40 @@ class RemoveObj : public MotionTest, public ::testing::WithParamInterface<remova
 TEST_P(RemoveObj, ShiftsLaterRecordsDownWhole) {
   const removal_case &tc = GetParam();
   for (int i = 0; i < 4; ++i) {
-    sectobj[i] =
+    objects[i] =
         obj{10 * (i + 1), 7 * (i + 1), 0.5f * i, -0.25f * i, static_cast<std::int16_t>(i + 1),
             100.0f * i};
   }
-  EXPECT_EQ(remove_obj(tc.objs, sectobj, tc.num), tc.count);
+  EXPECT_EQ(remove_obj(tc.objs, objects, tc.num), tc.count);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const int k = tc.ids[i] / 10 - 1;  // which record now sits here
-    EXPECT_EQ(sectobj[i].x, tc.ids[i]);
-    EXPECT_EQ(sectobj[i].y, 7 * (k + 1));
-    EXPECT_EQ(sectobj[i].xmov, 0.5f * k);
-    EXPECT_EQ(sectobj[i].ymov, -0.25f * k);
-    EXPECT_EQ(sectobj[i].otype, k + 1);
-    EXPECT_EQ(sectobj[i].info, 100.0f * k);
+    EXPECT_EQ(objects[i].x, tc.ids[i]);
+    EXPECT_EQ(objects[i].y, 7 * (k + 1));
+    EXPECT_EQ(objects[i].xmov, 0.5f * k);
+    EXPECT_EQ(objects[i].ymov, -0.25f * k);
+    EXPECT_EQ(objects[i].otype, k + 1);
+    EXPECT_EQ(objects[i].info, 100.0f * k);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, RemoveObj, ::testing::ValuesIn(kRemoval),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Indices, RemoveObj, ::testing::ValuesIn(kRemoval), case_name{});
 
 // Once the star is gone, whatever slides into index 0 attracts the rest and the ship.
 TEST_F(MotionTest, NewObjectZeroTakesOverThePull) {
-  sectobj[0] = star();
-  sectobj[1] = make(30000, 30000, OTYPE_PLANET);
-  sectobj[2] = make(30500, 30000, OTYPE_PLANET);
+  objects[0] = star();
+  objects[1] = make(30000, 30000, OTYPE_PLANET);
+  objects[2] = make(30500, 30000, OTYPE_PLANET);
   xse = 300.0f;
   yse = 305.0f;
-  int n = remove_obj(3, sectobj, 0);
+  int n = remove_obj(3, objects, 0);
   ASSERT_EQ(n, 2);
-  n = move_objs(n, sectobj);
+  n = move_objs(n, objects);
   ASSERT_EQ(n, 2);
-  EXPECT_EQ(sectobj[0].xmov, 0.0f);
-  EXPECT_EQ(sectobj[0].ymov, 0.0f);
-  EXPECT_NEAR(sectobj[1].xmov, -0.001, 2e-9);
-  EXPECT_NEAR(sectobj[1].ymov, 0.0, 2e-9);
+  EXPECT_EQ(objects[0].xmov, 0.0f);
+  EXPECT_EQ(objects[0].ymov, 0.0f);
+  EXPECT_NEAR(objects[1].xmov, -0.001, 2e-9);
+  EXPECT_NEAR(objects[1].ymov, 0.0, 2e-9);
   EXPECT_NEAR(xmo, 0.0, 2e-9);
   EXPECT_NEAR(ymo, -0.01, 2e-9);
 }

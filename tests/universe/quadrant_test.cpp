@@ -34,18 +34,18 @@ const layout_case kLayouts[] = {
     {"Crowded", {40, 10, 58, 0, 800}},
 };
 
-class PopulationLayout : public WorldTest, public ::testing::WithParamInterface<layout_case> {};
+class PopulationLayout : public ObjectTest, public ::testing::WithParamInterface<layout_case> {};
 
 TEST_P(PopulationLayout, GroupsFollowTheStarInOrderAndStayInBounds) {
   const qu c = GetParam().contents;
   core_srand(4242);
-  const int n = create_quadrant3(c, sectobj);
+  const int n = create_quadrant3(c, objects);
   const int expected = 1 + c.en + c.ba + c.st + c.mi;
   ASSERT_EQ(n, expected);
   // Two draws for the star, three for every other object.
   EXPECT_EQ(core_draws(), 2u + 3u * static_cast<unsigned>(n - 1));
 
-  const obj &star = sectobj[0];
+  const obj &star = objects[0];
   EXPECT_EQ(star.otype, OTYPE_STAR);
   EXPECT_GE(star.x, 40000);
   EXPECT_LE(star.x, 49999);
@@ -64,7 +64,7 @@ TEST_P(PopulationLayout, GroupsFollowTheStarInOrderAndStayInBounds) {
   for (const group_rule &g : rules) {
     for (int i = g.first; i < g.first + g.count; ++i) {
       SCOPED_TRACE(testing::Message() << "index " << i << " kind " << g.otype);
-      const obj &o = sectobj[i];
+      const obj &o = objects[i];
       ASSERT_EQ(o.otype, g.otype);
       EXPECT_LE(std::abs(o.x - (star.x + g.centre_offset)), g.max_offset);
       EXPECT_LE(std::abs(o.y - (star.y + g.centre_offset)), g.max_offset);
@@ -88,23 +88,22 @@ TEST_P(PopulationLayout, GroupsFollowTheStarInOrderAndStayInBounds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, PopulationLayout, ::testing::ValuesIn(kLayouts),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contents, PopulationLayout, ::testing::ValuesIn(kLayouts), case_name{});
 
-class PopulationTest : public WorldTest {};
+class PopulationTest : public ObjectTest {};
 
 // Every position worked out by hand with a separate generator: the
 // star's two draws, then per object its angle, x radius and y radius.
 TEST_F(PopulationTest, EachObjectTakesAngleThenXRadiusThenYRadius) {
   const qu c{3, 2, 2, 0, 20};
   core_srand(99);
-  ASSERT_EQ(create_quadrant3(c, sectobj), 28);
+  ASSERT_EQ(create_quadrant3(c, objects), 28);
 
   reference_draws r(99);
   const int sx = 40000 + r.draw() % 10000;
   const int sy = 40000 + r.draw() % 10000;
-  EXPECT_EQ(sectobj[0].x, sx);
-  EXPECT_EQ(sectobj[0].y, sy);
+  EXPECT_EQ(objects[0].x, sx);
+  EXPECT_EQ(objects[0].y, sy);
 
   struct {
     int count, cx, cy, radius;
@@ -119,13 +118,13 @@ TEST_F(PopulationTest, EachObjectTakesAngleThenXRadiusThenYRadius) {
       const double a = r.draw();
       const int rx = r.draw() % g.radius;
       const int ry = r.draw() % g.radius;
-      EXPECT_EQ(sectobj[i].x, static_cast<std::int32_t>(std::trunc(g.cx + qcos(a) * rx)));
-      EXPECT_EQ(sectobj[i].y, static_cast<std::int32_t>(std::trunc(g.cy + qsin(a) * ry)));
-      if (sectobj[i].otype == OTYPE_PLANET) {
+      EXPECT_EQ(objects[i].x, static_cast<std::int32_t>(std::trunc(g.cx + qcos(a) * rx)));
+      EXPECT_EQ(objects[i].y, static_cast<std::int32_t>(std::trunc(g.cy + qsin(a) * ry)));
+      if (objects[i].otype == OTYPE_PLANET) {
         // Speed 0.05 along (-sin a, cos a): a quarter turn clockwise on the
         // screen from the placement direction (cos a, sin a).
-        const double along = sectobj[i].xmov * std::cos(a) + sectobj[i].ymov * std::sin(a);
-        const double across = -sectobj[i].xmov * std::sin(a) + sectobj[i].ymov * std::cos(a);
+        const double along = objects[i].xmov * std::cos(a) + objects[i].ymov * std::sin(a);
+        const double across = -objects[i].xmov * std::sin(a) + objects[i].ymov * std::cos(a);
         EXPECT_NEAR(along, 0.0, 1e-8);
         EXPECT_NEAR(across, 0.05, 1e-8);
       }
@@ -136,29 +135,29 @@ TEST_F(PopulationTest, EachObjectTakesAngleThenXRadiusThenYRadius) {
 
 TEST_F(PopulationTest, EmptyQuadrantWritesNothingAndDrawsNothing) {
   const obj marker{12345, 54321, 0.5f, -0.5f, OTYPE_TORPEDO, 7.0f};
-  for (int i = 0; i < 4; ++i) sectobj[i] = marker;
+  for (int i = 0; i < 4; ++i) objects[i] = marker;
   core_srand(3);
-  EXPECT_EQ(create_quadrant3(qu{}, sectobj), 0);
+  EXPECT_EQ(create_quadrant3(qu{}, objects), 0);
   EXPECT_EQ(core_draws(), 0u);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sectobj[i].x, marker.x);
-    EXPECT_EQ(sectobj[i].otype, marker.otype);
+    EXPECT_EQ(objects[i].x, marker.x);
+    EXPECT_EQ(objects[i].otype, marker.otype);
   }
 }
 
 TEST_F(PopulationTest, EnteringTwiceGivesSameKindsAtNewPlaces) {
   const qu c{5, 1, 2, 0, 20};
   core_srand(2024);
-  const int first = create_quadrant3(c, sectobj);
-  const std::vector<obj> before(sectobj, sectobj + first);
-  const int second = create_quadrant3(c, sectobj);
+  const int first = create_quadrant3(c, objects);
+  const std::vector<obj> before(objects, objects + first);
+  const int second = create_quadrant3(c, objects);
   ASSERT_EQ(first, second);
   int moved = 0;
   for (int i = 0; i < first; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sectobj[i].otype, before[i].otype);
-    if (sectobj[i].x != before[i].x || sectobj[i].y != before[i].y) ++moved;
+    EXPECT_EQ(objects[i].otype, before[i].otype);
+    if (objects[i].x != before[i].x || objects[i].y != before[i].y) ++moved;
   }
   EXPECT_EQ(moved, first);
 }
@@ -178,7 +177,8 @@ const capacity_case kCapacity[] = {
     {"CutInPlanets", {2000, 5, 5, 0, 800}, 1000, OTYPE_PLANET},
 };
 
-class PopulationCapacity : public WorldTest, public ::testing::WithParamInterface<capacity_case> {};
+class PopulationCapacity : public ObjectTest,
+                           public ::testing::WithParamInterface<capacity_case> {};
 
 // Counts that ask for more than the array holds: the first 1000 are written,
 // nothing beyond, and no draws are made for the rest.
@@ -197,7 +197,6 @@ TEST_P(PopulationCapacity, WritesTheFirstThousandOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PopulationCapacity, ::testing::ValuesIn(kCapacity),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, PopulationCapacity, ::testing::ValuesIn(kCapacity), case_name{});
 
 }  // namespace
