@@ -5,6 +5,7 @@
 
 #include "combat/combat.h"
 #include "platform/graphics.h"
+#include "world/kinds.h"
 #include "world/qtrig.h"
 #include "world/random.h"
 
@@ -41,7 +42,7 @@ void overflow(std::int16_t &system, int &attack) {
 void attack_formation(int count, obj *objects) {
   for (int i = 0; i < count; ++i) {
     obj &o = objects[i];
-    if (o.otype != OTYPE_ENEMY) continue;
+    if (!kind_of(o.otype).is_vessel) continue;
     float en_power = o.info;
     const auto x = static_cast<float>(o.x);
     const auto y = static_cast<float>(o.y);
@@ -83,7 +84,7 @@ void attack_formation(int count, obj *objects) {
 int enemy_attack(int count, obj *objects, int attack) {
   for (int i = 0; i < count; ++i) {
     obj &o = objects[i];
-    if (o.otype != OTYPE_ENEMY) continue;
+    if (!kind_of(o.otype).is_vessel) continue;
     const float dis = dist(ship_x(), ship_y(), static_cast<float>(o.x), static_cast<float>(o.y));
     if (!(static_cast<double>(dis) < FIRING_RANGE && static_cast<double>(o.info) > 10.0)) continue;
 

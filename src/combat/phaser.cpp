@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "platform/graphics.h"
 #include "universe/universe.h"
+#include "world/kinds.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int phaser(int count, obj *objects) {
   int i = 0;
   while (i < count) {
     obj &o = objects[i];
-    if (o.otype != OTYPE_ENEMY) {
+    if (!kind_of(o.otype).is_vessel) {
       ++i;
       continue;
     }

@@ -7,6 +7,7 @@
 #include "combat/combat.h"
 #include "display/display.h"
 #include "universe/universe.h"
+#include "world/kinds.h"
 #include "world/qtrig.h"
 #include "world/random.h"
 
@@ -73,9 +74,6 @@ int spark_coordinate(int centre, int r, double series, double a, double (*exact)
 double exact_cos(double a) { return qcos(a); }
 double exact_sin(double a) { return qsin(a); }
 
-// A kind of 98 or above flies as a torpedo.
-bool is_torpedo(const obj &o) { return o.otype >= 98; }
-
 // The short-range sensor's projection of an object: the offset from the ship
 // truncated to whole quadrant units, then 4 pixels per sector unit around (211, 211).
 void sensor_projection(const obj &o, int *xpl, int *ypl) {
@@ -92,7 +90,7 @@ void sensor_projection(const obj &o, int *xpl, int *ypl) {
 int first_in_reach(int count, const obj *objects, int self) {
   const obj &t = objects[self];
   for (int j = 0; j < count; ++j) {
-    if (j == self || objects[j].otype == OTYPE_MINOR) continue;
+    if (j == self || !kind_of(objects[j].otype).torpedo_target) continue;
     const float d = dist(static_cast<float>(t.x), static_cast<float>(t.y),
                          static_cast<float>(objects[j].x), static_cast<float>(objects[j].y));
     if (static_cast<double>(d) <= TORPEDO_REACH) return j;
@@ -131,7 +129,7 @@ int torpedo_track(int count, obj *objects) {
   // that a removal below or at it neither skips nor repeats a record.
   int i = 0;
   while (i < count) {
-    if (!is_torpedo(objects[i])) {
+    if (!kind_of(objects[i].otype).is_torpedo) {
       ++i;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "platform/graphics.h"
+#include "world/kinds.h"
 #include "world/qtrig.h"
 #include "world/random.h"
 
@@ -68,7 +69,7 @@ void sr_sensor3(int count, obj *objects) {
   for (int i = 0; i < count; ++i) {
     obj &o = objects[i];
     // Served before the projection, so a starbase holding the ship is drawn at the centre.
-    if (o.otype == OTYPE_BASE) srs_starbase(o);
+    if (kind_of(o.otype).serves_ship) srs_starbase(o);
     const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);
     const auto yob = static_cast<std::int32_t>(o.y - yse * 100.0);
     const std::int32_t x = srs_project(xob);
@@ -85,6 +86,7 @@ void sr_sensor3(int count, obj *objects) {
 }
 
 void putobj(int x, int y, int otype, float dir) {
+  const object_kind &kind = kind_of(otype);
   const double d = dir;
   const double radius = srs_range * 4;
   const bool centre_in =
@@ -93,24 +95,24 @@ void putobj(int x, int y, int otype, float dir) {
   if (!centre_in && !(dist(static_cast<float>(x + 5 * qcos(d)), static_cast<float>(y + 5 * qsin(d)),
                            SRS_DISC_X, SRS_DISC_Y) < radius))
     return;
-  switch (otype) {
-    case OTYPE_STAR:
+  switch (kind.picture) {
+    case kind_picture::star:
       draw_star(x, y);
       break;
-    case OTYPE_PLANET:
+    case kind_picture::planet:
       draw_planet(x, y);
       break;
-    case OTYPE_BASE:
+    case kind_picture::base:
       draw_base(x, y);
       break;
-    case OTYPE_ENEMY:
+    case kind_picture::enemy:
       draw_enemy(x, y, dir);
       break;
-    case OTYPE_TORPEDO:
+    case kind_picture::torpedo:
       draw_torpedo(x, y, dir);
       break;
-    default:
-      // Minor background objects twinkle: a fresh colour at every call, black included.
+    case kind_picture::twinkle:
+      // A fresh colour at every call, black included.
       putpixosrs(x, y, core_rand() % 16);
       break;
   }

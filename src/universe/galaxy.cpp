@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "universe/universe.h"
+#include "world/kinds.h"
 #include "world/random.h"
 #include "world/state.h"
 
@@ -132,24 +133,14 @@ void display_galaxy() {
 bool book_kill(int otype) {
   const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
                       core_pop_yqu < GALAXY_SIDE;
+  const object_kind &kind = kind_of(otype);
   // Objects that came from beyond the galaxy's edge are booked nowhere.
-  if (!inside) return otype == OTYPE_ENEMY;
+  if (!inside) return kind.is_vessel;
   qu &entry = quads[core_pop_yqu * GALAXY_SIDE + core_pop_xqu];
-  switch (otype) {
-    case OTYPE_ENEMY:
-      lower(entry.en);
-      lower(quadcons.en);
-      if (enemies > 0) --enemies;
-      return true;
-    case OTYPE_BASE:
-      lower(entry.ba);
-      lower(quadcons.ba);
-      return false;
-    case OTYPE_PLANET:
-      lower(entry.st);
-      lower(quadcons.st);
-      return false;
-    default:
-      return false;
+  if (kind.count != nullptr) {
+    lower(entry.*kind.count);
+    lower(quadcons.*kind.count);
   }
+  if (kind.is_vessel && enemies > 0) --enemies;
+  return kind.is_vessel;
 }

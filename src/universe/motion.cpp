@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "universe/universe.h"
+#include "world/kinds.h"
 #include "world/qtrig.h"
 #include "world/state.h"
 
@@ -22,10 +23,6 @@ constexpr double BASE_DAMPING = 0.09;
 constexpr std::int32_t AREA_LOW = 20000;
 constexpr std::int32_t AREA_HIGH = 70000;
 
-bool feels_gravity(int i, std::int16_t otype) {
-  return i != 0 && otype != OTYPE_MINOR && otype != OTYPE_ENEMY;
-}
-
 bool outside_area(const obj &o) {
   return o.x > AREA_HIGH || o.y > AREA_HIGH || o.x < AREA_LOW || o.y < AREA_LOW;
 }
@@ -35,14 +32,16 @@ bool outside_area(const obj &o) {
 int move_objs(int count, obj *objects) {
   for (int i = 0; i < count; ++i) {
     obj &o = objects[i];
-    if (o.otype == OTYPE_STAR) continue;
+    const object_kind &kind = kind_of(o.otype);
+    if (!kind.moves) continue;
 
     // Truncation toward zero: at positive positions a velocity between -1 and
     // 0 costs one unit, one between 0 and 1 moves nothing.
     o.x = static_cast<std::int32_t>(o.x + static_cast<double>(o.xmov));
     o.y = static_cast<std::int32_t>(o.y + static_cast<double>(o.ymov));
 
-    if (feels_gravity(i, o.otype)) {
+    // Object 0 is the attractor and never pulled, whatever its kind.
+    if (i != 0 && kind.feels_gravity) {
       // Object 0's position as it stands now, after its own step this frame.
       const std::int32_t x0 = objects[0].x;
       const std::int32_t y0 = objects[0].y;
@@ -59,7 +58,7 @@ int move_objs(int count, obj *objects) {
     }
 
     // After the pull, so a starbase keeps 9% of what gravity left it.
-    if (o.otype == OTYPE_BASE) {
+    if (kind.damped) {
       o.xmov = static_cast<float>(o.xmov * BASE_DAMPING);
       o.ymov = static_cast<float>(o.ymov * BASE_DAMPING);
     }
@@ -84,7 +83,7 @@ int move_objs(int count, obj *objects) {
   // One object a frame at most, lowest index first; enemy vessels may roam
   // anywhere and are never dropped here.
   for (int i = 0; i < count; ++i) {
-    if (objects[i].otype == OTYPE_ENEMY) continue;
+    if (!kind_of(objects[i].otype).leaves_area) continue;
     if (outside_area(objects[i])) {
       count = remove_obj(count, objects, i);
       break;

@@ -21,6 +21,7 @@ struct group {
   int radius;  // each axis takes its own draw mod radius
   float xmov, ymov;
   float info;
+  bool sideways;  // set off at PLANET_SPEED across its direction from the centre instead
 };
 
 // Writes the group from index `next` on, never past the array's capacity;
@@ -38,7 +39,7 @@ int place_group(const group &g, obj *objects, int next) {
     o.y = static_cast<std::int32_t>(g.cy + qsin(static_cast<double>(a)) * ry);
     o.otype = g.otype;
     o.info = g.info;
-    if (g.otype == OTYPE_PLANET) {
+    if (g.sideways) {
       // Turned a quarter turn from the direction in which it was placed.
       o.xmov = static_cast<float>(PLANET_SPEED * qcos(a + QUARTER_TURN));
       o.ymov = static_cast<float>(PLANET_SPEED * qsin(a + QUARTER_TURN));
@@ -66,10 +67,10 @@ int create_quadrant3(qu contents, obj *objects) {
   // pull bends the planets' sideways paths. Minor objects take the whole draw
   // as radius (mod 70000 leaves it whole) and spread up to 32767 away.
   const group groups[] = {
-      {contents.en, OTYPE_ENEMY, sx, sy, 3000, 0.1f, 0.1f, 100.0f},
-      {contents.ba, OTYPE_BASE, sx + 1000, sy + 1000, 5000, 0.0f, 0.0f, 0.0f},
-      {contents.st, OTYPE_PLANET, sx + 1000, sy + 1000, 3500, 0.0f, 0.0f, 0.0f},
-      {contents.mi, OTYPE_MINOR, sx, sy, 70000, 0.0f, 0.0f, 0.0f},
+      {contents.en, OTYPE_ENEMY, sx, sy, 3000, 0.1f, 0.1f, 100.0f, false},
+      {contents.ba, OTYPE_BASE, sx + 1000, sy + 1000, 5000, 0.0f, 0.0f, 0.0f, false},
+      {contents.st, OTYPE_PLANET, sx + 1000, sy + 1000, 3500, 0.0f, 0.0f, 0.0f, true},
+      {contents.mi, OTYPE_MINOR, sx, sy, 70000, 0.0f, 0.0f, 0.0f, false},
   };
   int next = 1;
   for (const group &g : groups) next = place_group(g, objects, next);

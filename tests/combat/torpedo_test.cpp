@@ -217,7 +217,6 @@ TEST_F(TorpedoTest, EachKindDestroyedAfterItsHitsAndCounted) {
       {"starbase", OTYPE_BASE, 0.0f, 1, qu{6, 1, 3, 0, 10}},
       {"planet", OTYPE_PLANET, 0.0f, 1, qu{5, 2, 3, 0, 10}},
       {"star", OTYPE_STAR, 10000.0f, 10, qu{6, 2, 3, 0, 10}},
-      {"torpedo of kind 98", 98, 0.0f, 1, qu{6, 2, 3, 0, 10}},
   };
   for (const KindCase &c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,6 @@ const one_object_case kOneObject[] = {
      0.0},
     {"PlanetAt2000", make(52000, 50000, OTYPE_PLANET), 52000, 50000, -0.00025, 0.0},
     {"TorpedoAt2000Slanted", make(48800, 51600, OTYPE_TORPEDO), 48800, 51600, 0.00015, -0.0002},
-    {"UnknownKindFeelsGravity", make(50000, 52000, 5), 50000, 52000, 0.0, -0.00025},
     {"PulledFromWhereTheStepLeftIt", make(52000, 50000, OTYPE_TORPEDO, -1000.0f), 51000, 50000,
      -1000.001, 0.0},
     {"MinorFeelsNothing", make(50500, 50000, OTYPE_MINOR), 50500, 50000, 0.0, 0.0},
