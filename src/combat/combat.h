@@ -4,6 +4,11 @@
 
 #include "world/state.h"
 
+// Frames between two torpedo launches: a launch sets t_recoil to this.
+constexpr int TORPEDO_RECOIL = 10;
+// The strength below which an object hit by a torpedo or a phaser is destroyed.
+constexpr double DESTROYED_BELOW = 10.0;
+
 // The torpedo command: appends a torpedo when the recoil allows it (and the
 // array has room); returns the new count.
 int torpedo_launch(int count, obj *objects);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "combat/combat.h"
+#include "display/display.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "world/qtrig.h"
@@ -20,10 +21,7 @@ constexpr std::uint32_t ERASURE_ABOVE = 20000;
 // three seconds at 30 presents a second.
 constexpr std::uint32_t POINTS_PER_PRESENT = 900;
 
-// A direction of one draw, 0 to just under a full turn (16386, not 16384).
-float random_angle() { return static_cast<float>(core_rand() * 3.1415926 / 16386.0); }
-
-// Every pixel of the screen lies nearer than this to the centre (211, 211):
+// Every pixel of the screen lies nearer than this to the centre (SRS_CENTRE, SRS_CENTRE):
 // the farthest, (639, 479), takes any point truncated onto it from less than
 // (429, 269) away, and sqrt(429^2 + 269^2) < 507. A point this far out or more
 // is off the screen whatever its angle.
@@ -35,7 +33,8 @@ void plot_polar(std::uint32_t dis, float ang, int colour) {
   if (dis >= OFF_SCREEN_FROM) return;
   const double a = static_cast<double>(ang);
   const double d = static_cast<double>(dis);
-  putpixel(static_cast<int>(211.0 + d * qcos(a)), static_cast<int>(211.0 + d * qsin(a)), colour);
+  putpixel(static_cast<int>(SRS_CENTRE + d * qcos(a)), static_cast<int>(SRS_CENTRE + d * qsin(a)),
+           colour);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // damage that total deals to the ship's shields, sensors, crew and power.
 
 #include "combat/combat.h"
+#include "display/display.h"
 #include "platform/graphics.h"
 #include "world/kinds.h"
 #include "world/qtrig.h"
@@ -20,14 +21,8 @@ constexpr double DAMAGE_THRESHOLD = 500.0;  // the attack total is dealt out onl
 constexpr double FULL_SHIELDS = 9999.9;
 
 // The ship in quadrant units, as dist takes it.
-float ship_x() { return static_cast<float>(static_cast<double>(xse) * 100.0); }
-float ship_y() { return static_cast<float>(static_cast<double>(yse) * 100.0); }
-
-// A vessel's pixel on the short-range sensor, in floating point.
-int shot_end(std::int32_t pos, float ship) {
-  return static_cast<int>(211.0 +
-                          4.0 * (static_cast<double>(pos) / 100.0 - static_cast<double>(ship)));
-}
+float ship_x() { return static_cast<float>(ship_quadrant_x()); }
+float ship_y() { return static_cast<float>(ship_quadrant_y()); }
 
 // Sets a system that went below 0 back to 0 and passes what it lacked on.
 void overflow(std::int16_t &system, int &attack) {
@@ -49,10 +44,9 @@ void attack_formation(int count, obj *objects) {
     const float en_dist = dist(x, y, ship_x(), ship_y());
     auto xmov = static_cast<float>(static_cast<double>(o.xmov) * DAMPING);
     auto ymov = static_cast<float>(static_cast<double>(o.ymov) * DAMPING);
-    const auto en_dir =
-        static_cast<float>(qatan2(static_cast<double>(yse) * 100.0 - static_cast<double>(y),
-                                  static_cast<double>(xse) * 100.0 - static_cast<double>(x)) +
-                           BEARING_OFFSET);
+    const auto en_dir = static_cast<float>(qatan2(ship_quadrant_y() - static_cast<double>(y),
+                                                  ship_quadrant_x() - static_cast<double>(x)) +
+                                           BEARING_OFFSET);
     const float en_speed = dist(0.0f, 0.0f, xmov, ymov);
     const double c = qcos(static_cast<double>(en_dir));
     const double s = qsin(static_cast<double>(en_dir));
@@ -90,11 +84,8 @@ int enemy_attack(int count, obj *objects, int attack) {
 
     // The shot and the shield ring show until the next frame clears the sensor.
     setcolor(12);
-    line(211, 211, shot_end(o.x, xse), shot_end(o.y, yse));
-    if (s_shield != 0) {
-      setcolor(11);
-      circle(211, 211, s_shield / 1000 + 12);
-    }
+    line(SRS_CENTRE, SRS_CENTRE, srs_line_end(o.x, xse), srs_line_end(o.y, yse));
+    if (s_shield != 0) draw_shield_ring();
     attack = static_cast<int>(attack + static_cast<double>(dis) / 100.0);
     // Tested after every shot: one frame may deal out several totals.
     if (static_cast<double>(attack) > DAMAGE_THRESHOLD) attack = distribute_damage(attack);

@@ -12,25 +12,17 @@ namespace {
 
 constexpr int PHASER_POWER_NEEDED = 10;  // a shot needs more than this
 constexpr double PHASER_RANGE = 5000.0;  // quadrant units; a vessel at exactly 5000 is spared
-constexpr double DESTROYED_BELOW = 10.0;
 // A vessel right on the ship would take an infinite drain; nearer than one
 // quadrant unit it counts as one unit away, for the cost and the drain alike.
 constexpr float NEAREST_DISTANCE = 1.0f;
-
-// The vessel's pixel: the sensor's scale and centre worked in floating point,
-// which may lie one pixel left of or above the sensor's own projection.
-int beam_end(std::int32_t pos, float ship) {
-  return static_cast<int>((static_cast<double>(pos) / 100.0 - static_cast<double>(ship)) * 4.0 +
-                          211.0);
-}
 
 }  // namespace
 
 int phaser(int count, obj *objects) {
   // Power is tested once: a shot at many vessels may still drain it below 0.
   if (power <= PHASER_POWER_NEEDED) return count;
-  const auto ship_x = static_cast<float>(static_cast<double>(xse) * 100.0);
-  const auto ship_y = static_cast<float>(static_cast<double>(yse) * 100.0);
+  const auto ship_x = static_cast<float>(ship_quadrant_x());
+  const auto ship_y = static_cast<float>(ship_quadrant_y());
 
   int i = 0;
   while (i < count) {
@@ -46,10 +38,10 @@ int phaser(int count, obj *objects) {
     }
     if (dis < NEAREST_DISTANCE) dis = NEAREST_DISTANCE;
 
-    const int px = beam_end(o.x, xse);
-    const int py = beam_end(o.y, yse);
+    const int px = srs_line_end(o.x, xse);
+    const int py = srs_line_end(o.y, yse);
     setcolor(11);
-    line(211, 211, px, py);
+    line(SRS_CENTRE, SRS_CENTRE, px, py);
     power =
         static_cast<std::int16_t>(static_cast<double>(power) - static_cast<double>(dis) / 1000.0);
     o.info = static_cast<float>(static_cast<double>(o.info) - 1000.0 / static_cast<double>(dis));

@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr int TORPEDO_RECOIL = 10;        // frames between two launches
-constexpr double LAUNCH_AHEAD = 3.0;      // sector units ahead of the ship
-constexpr double TORPEDO_REACH = 100.0;   // quadrant units; exactly 100 still hits
-constexpr double DESTROYED_BELOW = 10.0;  // strength under which a hit object is gone
+constexpr double LAUNCH_AHEAD = 3.0;     // sector units ahead of the ship
+constexpr double TORPEDO_REACH = 100.0;  // quadrant units; exactly 100 still hits
 constexpr int EXPLOSION_SPARKS = 5000;
 
 // A spark's direction as the burst needs it: the cosine and sine of an angle
@@ -74,17 +72,6 @@ int spark_coordinate(int centre, int r, double series, double a, double (*exact)
 double exact_cos(double a) { return qcos(a); }
 double exact_sin(double a) { return qsin(a); }
 
-// The short-range sensor's projection of an object: the offset from the ship
-// truncated to whole quadrant units, then 4 pixels per sector unit around (211, 211).
-void sensor_projection(const obj &o, int *xpl, int *ypl) {
-  const auto xob =
-      static_cast<std::int32_t>(static_cast<double>(o.x) - static_cast<double>(xse) * 100.0);
-  const auto yob =
-      static_cast<std::int32_t>(static_cast<double>(o.y) - static_cast<double>(yse) * 100.0);
-  *xpl = xob * 4 / 100 + 211;
-  *ypl = yob * 4 / 100 + 211;
-}
-
 // The first record other than `self` within reach of it, in index order;
 // minor background objects are never hit. -1 when nothing is in reach.
 int first_in_reach(int count, const obj *objects, int self) {
@@ -117,10 +104,7 @@ int torpedo_launch(int count, obj *objects) {
   tp.info = 0.0f;  // a torpedo hit by another torpedo goes at once
 
   // Shown at once with heading 0; the next frame redraws it along its velocity.
-  int xpl = 0;
-  int ypl = 0;
-  sensor_projection(tp, &xpl, &ypl);
-  putobj(xpl, ypl, OTYPE_TORPEDO, 0.0f);
+  putobj(srs_pixel(tp.x, xse), srs_pixel(tp.y, yse), OTYPE_TORPEDO, 0.0f);
   return count + 1;
 }
 
@@ -139,10 +123,7 @@ int torpedo_track(int count, obj *objects) {
       continue;
     }
 
-    int xpl = 0;
-    int ypl = 0;
-    sensor_projection(objects[i], &xpl, &ypl);
-    explosion(xpl, ypl);
+    explosion(srs_pixel(objects[i].x, xse), srs_pixel(objects[i].y, yse));
 
     // The spent torpedo goes; the record after it slides into index i.
     count = remove_obj(count, objects, i);
@@ -162,8 +143,7 @@ int torpedo_track(int count, obj *objects) {
 
 void explosion(int x, int y) {
   for (int n = 0; n < EXPLOSION_SPARKS; ++n) {
-    // The divisor is 16386, not 16384: the angles stop just short of a full turn.
-    const auto a = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
+    const float a = random_angle();
     const int r = core_rand() % 10;
     int px = x;
     int py = y;

@@ -116,15 +116,9 @@ void help_draw_lines(const help_line (&lines)[N], int x) {
   for (const help_line &l : lines) gprints(l.text, x, l.y, l.colour);
 }
 
-// Every page starts from a cleared window.
-void help_clear() {
-  setfillstyle(EMPTY_FILL, 0);
-  bar(2, 2, 420, 420);
-}
-
 // The key list; `second_wording` spells the course key's line "CENTER".
 void help_key_list(bool second_wording) {
-  help_clear();
+  srs_clear();  // every page starts from a cleared window
   help_draw_lines(help_keys_before_course, 12);
   gprints(second_wording ? "          C - CENTER" : "          C - CENTERE", 12, 90, HELP_BODY);
   help_draw_lines(help_keys_after_course, 12);
@@ -133,7 +127,7 @@ void help_key_list(bool second_wording) {
 // The short-range legend: each sample at x 12 on its label's row, the labels
 // at x 32. The glyphs draw whole because inst is set.
 void help_srs_legend() {
-  help_clear();
+  srs_clear();
   gprints("SHORT RANGE SENSOR", 12, 50, HELP_HEADING);
   draw_planet(12, 70);
   gprints(help_srs_labels[0].text, 32, help_srs_labels[0].y, help_srs_labels[0].colour);
@@ -156,7 +150,7 @@ void help_srs_legend() {
 
 // The long-range legend: each sample a single pixel at x 12, its label at x 22.
 void help_lrs_legend() {
-  help_clear();
+  srs_clear();
   gprints("LONG RANGE SENSOR", 12, 50, HELP_HEADING);
   putpixel(12, 75, 1);
   gprints("PLANET", 22, 70, HELP_LABEL);
@@ -169,7 +163,7 @@ void help_lrs_legend() {
 
 template <int N>
 void help_text_page(const help_line (&lines)[N]) {
-  help_clear();
+  srs_clear();
   help_draw_lines(lines, 12);
 }
 

@@ -10,13 +10,6 @@
 
 namespace {
 
-// The disc is centred 8 pixels right of and below the ship's pixel (211, 211).
-constexpr float SRS_DISC_X = 219.0f;
-constexpr float SRS_DISC_Y = 219.0f;
-
-// The half turn that turns a heading straight back.
-constexpr double HALF_TURN = 3.1415926;
-
 struct pixel_offset {
   int dx;
   int dy;
@@ -53,7 +46,8 @@ void putpixosrs(int x, int y, int col) {
     putpixel(x, y, col);
     return;
   }
-  const float d = dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_X, SRS_DISC_Y);
+  const float d =
+      dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_CENTRE, SRS_DISC_CENTRE);
   if (static_cast<double>(d) < static_cast<double>(srs_range * 4)) putpixel(x, y, col);
 }
 
@@ -84,4 +78,9 @@ void draw_torpedo(int x, int y, float dir) {
   line(static_cast<int>(x + 5 * qcos(d + 0.1)), static_cast<int>(y + 5 * qsin(d + 0.1)), x, y);
   // The exhaust: one bright pixel just behind the wedge's point.
   putpixosrs(static_cast<int>(x - qcos(d)), static_cast<int>(y - qsin(d)), 9);
+}
+
+void draw_shield_ring() {
+  setcolor(11);
+  circle(SRS_CENTRE, SRS_CENTRE, s_shield / 1000 + 12);
 }

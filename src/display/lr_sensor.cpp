@@ -58,7 +58,7 @@ void lr_sensor3() {
   for (int y = yqu - 1; y <= yqu + 1; ++y) {
     for (int x = xqu - 1; x <= xqu + 1; ++x) {
       // Beyond the galaxy's edge the field stays black.
-      if (x < 0 || x >= GALAXY_SIDE || y < 0 || y >= GALAXY_SIDE) continue;
+      if (!inside_galaxy(x, y)) continue;
       const int index = y * GALAXY_SIDE + x;
       const qu counts = quads[index];
       const int left = LRS_FIELD_X + LRS_FIELD * (x - xqu);

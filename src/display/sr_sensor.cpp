@@ -12,20 +12,10 @@
 
 namespace {
 
-// The ship's pixel, where the quadrant position (100 xse, 100 yse) lands.
-constexpr int SRS_CENTRE = 211;
-// The visible disc's centre: 8 pixels right of and below the ship's pixel.
-constexpr float SRS_DISC_X = 219.0f;
-constexpr float SRS_DISC_Y = 219.0f;
-
 // Distances from the ship to a starbase, in sector units.
 constexpr double DOCK_SERVICE = 8.0;
 constexpr double DOCK_HOLD = 2.0;
 constexpr double DOCK_FLOOR = 0.01;
-
-// Quadrant units to pixels: 4 pixels to the sector unit of 100 quadrant units.
-// Worked in 32-bit integers, so the division truncates toward zero on both sides of the ship.
-std::int32_t srs_project(std::int32_t ob) { return ob * 4 / 100 + SRS_CENTRE; }
 
 // How far beyond the disc's rim a glyph at (x, y) can still be drawn: putobj
 // tests the centre and the nose 5 pixels ahead; one more pixel covers the
@@ -37,18 +27,18 @@ constexpr double SRS_NOSE_REACH = 6.0;
 // of a full quadrant lies there. Exact integers in double, so nothing
 // overflows however far an object has strayed.
 bool srs_out_of_reach(std::int32_t x, std::int32_t y) {
-  const double dx = static_cast<double>(x) - SRS_DISC_X;
-  const double dy = static_cast<double>(y) - SRS_DISC_Y;
+  const double dx = static_cast<double>(x) - SRS_DISC_CENTRE;
+  const double dy = static_cast<double>(y) - SRS_DISC_CENTRE;
   // A sensor range below 0 draws nothing at all; counted as 0 here.
   const double reach = (srs_range > 0 ? srs_range * 4 : 0) + SRS_NOSE_REACH;
   return dx * dx + dy * dy > reach * reach;
 }
 
 void srs_starbase(const obj &base) {
-  float dis =
-      static_cast<float>(dist(static_cast<float>(xse * 100.0), static_cast<float>(yse * 100.0),
-                              static_cast<float>(base.x), static_cast<float>(base.y)) /
-                         100.0);
+  float dis = static_cast<float>(dist(static_cast<float>(ship_quadrant_x()),
+                                      static_cast<float>(ship_quadrant_y()),
+                                      static_cast<float>(base.x), static_cast<float>(base.y)) /
+                                 100.0);
   // A starbase right on the ship would otherwise divide the services by zero.
   if (dis < DOCK_FLOOR) dis = static_cast<float>(DOCK_FLOOR);
   if (dis < DOCK_SERVICE) docking(dis);
@@ -62,18 +52,20 @@ void srs_starbase(const obj &base) {
 
 }  // namespace
 
-void sr_sensor3(int count, obj *objects) {
+void srs_clear() {
   setfillstyle(EMPTY_FILL, 0);
   bar(2, 2, 420, 420);
+}
+
+void sr_sensor3(int count, obj *objects) {
+  srs_clear();
   if (count <= 0) return;
   for (int i = 0; i < count; ++i) {
     obj &o = objects[i];
     // Served before the projection, so a starbase holding the ship is drawn at the centre.
     if (kind_of(o.otype).serves_ship) srs_starbase(o);
-    const auto xob = static_cast<std::int32_t>(o.x - xse * 100.0);
-    const auto yob = static_cast<std::int32_t>(o.y - yse * 100.0);
-    const std::int32_t x = srs_project(xob);
-    const std::int32_t y = srs_project(yob);
+    const std::int32_t x = srs_pixel(o.x, xse);
+    const std::int32_t y = srs_pixel(o.y, yse);
     if (!srs_out_of_reach(x, y)) {
       // The addend gives an object at rest the heading 0: pointing right.
       const double heading = qatan2(static_cast<double>(o.ymov), o.xmov + 0.0001);
@@ -90,10 +82,10 @@ void putobj(int x, int y, int otype, float dir) {
   const double d = dir;
   const double radius = srs_range * 4;
   const bool centre_in =
-      dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_X, SRS_DISC_Y) < radius;
+      dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_CENTRE, SRS_DISC_CENTRE) < radius;
   // An object just outside the rim still shows when its nose reaches in.
   if (!centre_in && !(dist(static_cast<float>(x + 5 * qcos(d)), static_cast<float>(y + 5 * qsin(d)),
-                           SRS_DISC_X, SRS_DISC_Y) < radius))
+                           SRS_DISC_CENTRE, SRS_DISC_CENTRE) < radius))
     return;
   switch (kind.picture) {
     case kind_picture::star:
@@ -121,17 +113,17 @@ void putobj(int x, int y, int otype, float dir) {
 void docking(float dis) {
   const double d = dis;
   // Power and shields may stand above 9999 for one call: the clamp comes only at the next.
-  if (power < 9999)
+  if (power < FULL_POWER)
     power = static_cast<std::int16_t>(power + 0.1 / d);
   else
-    power = 9999;
-  if (s_shield < 9999)
+    power = FULL_POWER;
+  if (s_shield < FULL_POWER)
     s_shield = static_cast<std::int16_t>(s_shield + 0.1 / d);
   else
-    s_shield = 9999;
+    s_shield = FULL_POWER;
   // The sensor ranges, on the other hand, are clamped in the same call.
-  if (srs_range < 48) srs_range = static_cast<std::int16_t>(srs_range + 10 / d);
-  if (srs_range >= 48) srs_range = 48;
-  if (lrs_range < 56) lrs_range = static_cast<std::int16_t>(lrs_range + 10 / d);
-  if (lrs_range >= 56) lrs_range = 56;
+  if (srs_range < SRS_RANGE_MAX) srs_range = static_cast<std::int16_t>(srs_range + 10 / d);
+  if (srs_range >= SRS_RANGE_MAX) srs_range = SRS_RANGE_MAX;
+  if (lrs_range < LRS_RANGE_MAX) lrs_range = static_cast<std::int16_t>(lrs_range + 10 / d);
+  if (lrs_range >= LRS_RANGE_MAX) lrs_range = LRS_RANGE_MAX;
 }

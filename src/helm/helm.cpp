@@ -12,9 +12,6 @@
 
 namespace {
 
-// The ship's pixel at the centre of the short-range sensor.
-constexpr int SHIP_X = 211;
-constexpr int SHIP_Y = 211;
 constexpr int SHIP_COLOUR = 14;
 
 // Thrust and hyperspace act only below this speed, the one of the frame's move.
@@ -22,13 +19,12 @@ constexpr double HELM_SPEED_LIMIT = 10.0;
 // Thrust alone bounds the components, and only from above.
 constexpr float HELM_THRUST_BOUND = 10.0f;
 constexpr double QUADRANT_SIDE = 1000.0;  // sector units
-constexpr double HALF_TURN = 3.1415926;
 
 // One exhaust particle `behind` pixels behind the centre. The two appx calls
 // are separate, so x and y are scattered by independent offsets of the angle.
 void helm_particle(int behind, int colour) {
-  const int y = static_cast<int>(SHIP_Y - behind * qsin(static_cast<double>(appx(s_dir))));
-  const int x = static_cast<int>(SHIP_X - behind * qcos(static_cast<double>(appx(s_dir))));
+  const int y = static_cast<int>(SRS_CENTRE - behind * qsin(static_cast<double>(appx(s_dir))));
+  const int x = static_cast<int>(SRS_CENTRE - behind * qcos(static_cast<double>(appx(s_dir))));
   putpixosrs(x, y, colour);
 }
 
@@ -108,15 +104,15 @@ std::int16_t moveship() {
 void draw_ship() {
   const double d = s_dir;
   // Every point stays in double until the line takes it.
-  const double nx = SHIP_X + 8 * qcos(d);
-  const double ny = SHIP_Y + 8 * qsin(d);
+  const double nx = SRS_CENTRE + 8 * qcos(d);
+  const double ny = SRS_CENTRE + 8 * qsin(d);
   const double ax = nx + 16 * qcos(d - HALF_TURN + 0.3);
   const double ay = ny + 16 * qsin(d - HALF_TURN + 0.3);
   const double bx = nx + 16 * qcos(d - HALF_TURN - 0.3);
   const double by = ny + 16 * qsin(d - HALF_TURN - 0.3);
-  const double tx = SHIP_X - 3 * qcos(d);
-  const double ty = SHIP_Y - 3 * qsin(d);
-  putpixel(SHIP_X, SHIP_Y, SHIP_COLOUR);
+  const double tx = SRS_CENTRE - 3 * qcos(d);
+  const double ty = SRS_CENTRE - 3 * qsin(d);
+  putpixel(SRS_CENTRE, SRS_CENTRE, SHIP_COLOUR);
   setcolor(SHIP_COLOUR);
   const int n_x = static_cast<int>(nx), n_y = static_cast<int>(ny);
   const int a_x = static_cast<int>(ax), a_y = static_cast<int>(ay);

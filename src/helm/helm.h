@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
-constexpr double HELM_TURN_STEP = 0.09817476875;  // 3.1415926 / 32: 64 presses make a turn
+#include "world/state.h"
+
+// 64 presses make a turn.
+constexpr double HELM_TURN_STEP = HALF_TURN / 32;
+static_assert(HELM_TURN_STEP == 0.09817476875);
 
 void helm_turn_left();   // s_dir -= HELM_TURN_STEP
 void helm_turn_right();  // s_dir += HELM_TURN_STEP
@@ -16,5 +20,5 @@ void helm_course();      // heading along the direction of motion
 
 // Moves the ship by its velocity; 2 when it entered another quadrant, else 0.
 std::int16_t moveship();
-// The ship, a yellow arrowhead at (211, 211), drawn on top of the objects.
+// The ship, a yellow arrowhead at the sensor's centre, drawn on top of the objects.
 void draw_ship();

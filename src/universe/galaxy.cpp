@@ -131,8 +131,7 @@ void display_galaxy() {
 }
 
 bool book_kill(int otype) {
-  const bool inside = core_pop_xqu >= 0 && core_pop_xqu < GALAXY_SIDE && core_pop_yqu >= 0 &&
-                      core_pop_yqu < GALAXY_SIDE;
+  const bool inside = inside_galaxy(core_pop_xqu, core_pop_yqu);
   const object_kind &kind = kind_of(otype);
   // Objects that came from beyond the galaxy's edge are booked nowhere.
   if (!inside) return kind.is_vessel;

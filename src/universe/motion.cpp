@@ -69,8 +69,8 @@ int move_objs(int count, obj *objects) {
     // point stays in double until dist takes it.
     const double x0 = objects[0].x;
     const double y0 = objects[0].y;
-    const double sx = 100.0 * xse;
-    const double sy = 100.0 * yse;
+    const double sx = ship_quadrant_x();
+    const double sy = ship_quadrant_y();
     const float a = static_cast<float>(qatan2(y0 - sy, x0 - sx));
     float d = dist(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(sx),
                    static_cast<float>(sy));

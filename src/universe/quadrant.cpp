@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double QUARTER_TURN = 1.5707963;
 constexpr double PLANET_SPEED = 0.05;  // sector units per frame, sideways to the placement
 
 // One group of objects scattered around (cx, cy).

@@ -27,10 +27,10 @@ char string[64];
 std::int16_t core_pop_xqu, core_pop_yqu;
 
 void core_reset() {
-  s_shield = 9999;
-  power = 9999;
-  srs_range = 48;
-  lrs_range = 56;
+  s_shield = FULL_POWER;
+  power = FULL_POWER;
+  srs_range = SRS_RANGE_MAX;
+  lrs_range = LRS_RANGE_MAX;
   crew = 500;
   dock = 0;
   self_destruct = 0;
@@ -73,3 +73,5 @@ float dist(float x1, float y1, float x2, float y2) {
 float appx(float n) {
   return static_cast<float>(static_cast<double>(n) + (core_rand() % 9 - 4) / 10.0);
 }
+
+float random_angle() { return static_cast<float>(core_rand() * HALF_TURN / 16386.0); }

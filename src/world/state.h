@@ -35,6 +35,12 @@ constexpr int GALAXY_SIDE = 25;    // quadrants along each axis
 constexpr int GALAXY_CELLS = 625;  // entries of quads, quadexp and explored
 constexpr int MAX_OBJS = 1000;     // capacity of sectobj
 
+// The ceilings of the ship's systems: what a repair or a starbase brings them
+// back to, and their start values.
+constexpr std::int16_t FULL_POWER = 9999;   // power; also the shields' ceiling
+constexpr std::int16_t SRS_RANGE_MAX = 48;  // short-range sensor, sector units
+constexpr std::int16_t LRS_RANGE_MAX = 56;  // long-range sensor, pixels
+
 // The ship.
 extern std::int16_t s_shield;       // shield strength 0..9999; start 9999
 extern std::int16_t power;          // the ship's power; below 0 the ship is lost; start 9999
@@ -82,7 +88,24 @@ extern std::int16_t core_pop_xqu, core_pop_yqu;
 // Gives every global above its start value and reseeds the random generator with 0.
 void core_reset();
 
+// True for a quadrant of the galaxy; the ship may fly beyond it.
+inline bool inside_galaxy(int x, int y) {
+  return x >= 0 && x < GALAXY_SIDE && y >= 0 && y < GALAXY_SIDE;
+}
+
+// The ship's position in quadrant units, 100 to the sector unit, in double.
+inline double ship_quadrant_x() { return static_cast<double>(xse) * 100.0; }
+inline double ship_quadrant_y() { return static_cast<double>(yse) * 100.0; }
+
+// The game's half turn (pi to eight figures) and quarter turn, in radians.
+constexpr double HALF_TURN = 3.1415926;
+constexpr double QUARTER_TURN = HALF_TURN / 2;  // 1.5707963 exactly as written
+static_assert(QUARTER_TURN == 1.5707963);
+
 // The distance of two points, worked in double and stored as a float.
 float dist(float x1, float y1, float x2, float y2);
 // n shifted by one of -0.4, -0.3 ... +0.4 radians at random (one draw).
 float appx(float n);
+// A direction of one draw, 0 to just under a full turn: the divisor is 16386,
+// not 16384, so the angles stop just short of it.
+float random_angle();
