@@ -179,6 +179,13 @@ void help_screen() {
   while (backtogame != 1) {
     switch (static_cast<unsigned char>(inkey())) {
       case KEY_ESCAPE:
+        // The one normal end that does not go back through the frame loop.
+        // The help screen runs inside the key command of a frame; returning
+        // with endprog set would finish that frame (its present, and in a
+        // replay its trace record) and leave the help page on the screen
+        // for it. Escape here ends the game at once, with status 0, through
+        // the platform, which lets the backend close its window or finish
+        // the replay's trace before the program goes.
         platform_exit(0);
       case 'b':
         backtogame = 1;
