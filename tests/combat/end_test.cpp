@@ -121,41 +121,11 @@ TEST_F(EndTest, DestructionDrawsExactlyItsPointsWorkedOut) {
 
 TEST_F(EndTest, DestructionChangesNoGameState) {
   // Values away from the start values, so that a reset would show too.
-  power = -5;
-  s_shield = 1234;
-  srs_range = 17;
-  lrs_range = 23;
-  crew = 321;
-  dock = 1;
-  self_destruct = 1;
-  sdt = 77;
-  s_speed = 0.25f;
-  xmo = 0.125f;
-  ymo = -0.5f;
-  xse = 123.5f;
-  yse = 876.25f;
-  s_dir = 42.0f;
-  cnt = 23;
-  explored[300] = 1;
-  quadexp[300] = qu{1, 2, 3, 0, 4};
-  tim = 200;
-  t = 123456;
-  inst = 0;
-  dot[3][4] = 1;
-  for (int n = 0; n < 40; ++n) place(n, 1000 * n, 2000 * n, OTYPE_MINOR, static_cast<float>(n));
-  objs = 40;
-  t_recoil = 7;
-  damage = 321;
-  mov = 0;
-  std::strcpy(string, "ENEMIES LEFT-    9");
-  core_srand(5);
-
+  disturb_world();
   const world_snapshot before = world_snapshot::take();
   destruction();
+  // Every global, the exhaust's cnt and the message buffer included.
   EXPECT_TRUE(world_snapshot::take().same_everything(before));
-  EXPECT_EQ(power, -5);
-  EXPECT_EQ(cnt, 23) << "the animation's counter is its own";
-  EXPECT_EQ(std::strcmp(string, "ENEMIES LEFT-    9"), 0);
 }
 
 TEST_F(EndTest, PowerBelowZeroPlaysTheDestructionFirst) {

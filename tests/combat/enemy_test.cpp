@@ -99,13 +99,13 @@ TEST_F(EnemyTest, SteeringPassesOverOtherKindsAndReachesEveryVessel) {
   EXPECT_EQ(objects[5].info, 100.0f);
 }
 
-// The steering worked step by step from the rules, every named value stored
+// The steering worked by hand step by step, every named value stored
 // as a float: the position, the distance, the damped velocity, the bearing,
 // the speed and the energy. A rounding left out gives what a careless build
 // would compute: the bearing, or the velocity between the steps, kept in double.
 enum class Dropped { NONE, BEARING, VELOCITY };
 
-obj steer_by_the_rules(const obj &v, Dropped dropped) {
+obj steer_by_hand(const obj &v, Dropped dropped) {
   const auto x = static_cast<float>(v.x);
   const auto y = static_cast<float>(v.y);
   const double sx = 50000.0;
@@ -136,7 +136,7 @@ obj steer_by_the_rules(const obj &v, Dropped dropped) {
 }
 
 // Traces are compared bit for bit, so the steering must round exactly where
-// the rules store a value. Each vessel is placed where leaving out the named
+// the game stores a value as a float. Each vessel is placed where leaving out the named
 // rounding changes the last bit of its new velocity.
 struct RoundingCase {
   obj vessel;
@@ -152,12 +152,12 @@ const RoundingCase ROUNDINGS[] = {
     {{48054, 53366, 0.6953125f, -0.5546875f, OTYPE_ENEMY, 100.0f}, Dropped::VELOCITY},
 };
 
-TEST_F(EnemyTest, SteeringRoundsWhereTheRulesStore) {
+TEST_F(EnemyTest, SteeringRoundsWhereTheGameStoresAFloat) {
   for (const RoundingCase &c : ROUNDINGS) {
     const obj &v = c.vessel;
     SCOPED_TRACE(testing::Message() << "vessel at (" << v.x << ", " << v.y << ")");
-    const obj want = steer_by_the_rules(v, Dropped::NONE);
-    const obj careless = steer_by_the_rules(v, c.dropped);
+    const obj want = steer_by_hand(v, Dropped::NONE);
+    const obj careless = steer_by_hand(v, c.dropped);
     ASSERT_TRUE(want.xmov != careless.xmov || want.ymov != careless.ymov)
         << "the case no longer tells the two roundings apart";
     objects[0] = v;

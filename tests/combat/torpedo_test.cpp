@@ -355,7 +355,7 @@ TEST_F(TorpedoTest, NothingInReachLeavesTheArrayAlone) {
   EXPECT_EQ(count_pixels(0), SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 
-// The burst worked out from its rules: 5000 sparks of (angle, radius, parity)
+// The burst worked out by hand: 5000 sparks of (angle, radius, parity)
 // draws, red, erased at even odds, each pixel kept only inside the disc.
 struct ExplosionCase {
   const char *name;

@@ -9,6 +9,7 @@
 
 #include "core/main_loop.h"
 #include "support/font_reference.h"
+#include "support/snapshot.h"
 #include "support/world.h"
 #include "text/text.h"
 
@@ -304,40 +305,21 @@ TEST_F(Help, ISwitchesTheCourseLine) {
 // up arrow or "H", no torpedo, no phaser, no draw of the random generator, no
 // frame; only inst is 1, and it is 0 again afterwards.
 TEST_F(Help, GameStandsStillMeanwhile) {
+  // A vessel and a starbase beside the ship, torpedoes allowed, power to
+  // spare: any command that leaked out of the help screen would show.
+  disturb_world();
   power = 5000;
-  s_shield = 3000;
-  xmo = 0.5f;
-  ymo = -0.25f;
-  s_speed = 0.559f;
-  s_dir = 1.0f;
-  xse = 300.0f;
-  yse = 700.0f;
-  tim = 17;
   t_recoil = 0;
-  objs = 2;
-  sectobj[0] = obj{1000, 2000, 0.5f, 0.0f, OTYPE_ENEMY, 100.0f};
-  sectobj[1] = obj{50000, 50000, 0.0f, 0.0f, OTYPE_STAR, 1.0f};
-  core_srand(1234);
-  const std::uint64_t draws = core_draws();
+  const world_snapshot before = world_snapshot::take();
   key_script = {{0, up}, {'H'}, {'t'}, {'p'}, {'s'},     {'l'},     {'h'}, {'c'},
                 {'x'},   {'d'}, {'g'}, {'r'}, {0, left}, {0, down}, {'b'}};
   help_screen();
-  EXPECT_EQ(power, 5000);
-  EXPECT_EQ(s_shield, 3000);
-  EXPECT_EQ(xmo, 0.5f);
-  EXPECT_EQ(ymo, -0.25f);
-  EXPECT_EQ(s_speed, 0.559f);
-  EXPECT_EQ(s_dir, 1.0f);
-  EXPECT_EQ(xse, 300.0f);
-  EXPECT_EQ(yse, 700.0f);
-  EXPECT_EQ(tim, 17);
-  EXPECT_EQ(objs, 2);
-  EXPECT_EQ(sectobj[0].x, 1000);
-  EXPECT_EQ(sectobj[0].info, 100.0f);
-  EXPECT_EQ(self_destruct, 0);
-  EXPECT_EQ(dock, 0);
-  EXPECT_EQ(t_recoil, 0);
-  EXPECT_EQ(core_draws(), draws);
+  // The pages change the screen and the font's scratch glyph, nothing else.
+  const world_snapshot after = world_snapshot::take();
+  EXPECT_TRUE(after.same_state(before));
+  EXPECT_EQ(after.cnt, before.cnt);
+  EXPECT_EQ(after.array, before.array);
+  EXPECT_EQ(after.draws, before.draws);
   EXPECT_EQ(polls_seen, 15);
   EXPECT_TRUE(inst_always_set);
   EXPECT_EQ(inst, 0);

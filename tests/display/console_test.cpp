@@ -217,7 +217,7 @@ TEST_F(Console, SpeedGaugeRows) {
 // the float nearest pi (and pi / 2) lies just past it, so a needle straight
 // left, up or down ends one pixel off the axis once truncated: toward -x at
 // (371, 450), toward +y at (394, 475), toward -y at (394, 427). The needle's
-// pixels are listed as runs worked by hand from the line rule; the rest of
+// pixels are listed as runs worked by hand from the line algorithm; the rest of
 // the face must be exactly the face drawn at rest.
 TEST_F(Console, DialNeedleFollowsTheMotion) {
   struct run {

@@ -27,7 +27,8 @@ struct reference_rng {
   float scatter(float heading) { return static_cast<float>(heading + (draw() % 9 - 4) / 10.0); }
 };
 
-// The exhaust particles the rules give for `count` particles starting from `seed`.
+// The exhaust that thrust (or hyperspace) leaves: `count` particles drawn from `seed`, worked by
+// hand.
 figure expected_exhaust(std::uint32_t seed, float heading, int count, bool hyperspace) {
   reference_rng rng{seed};
   figure f;

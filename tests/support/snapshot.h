@@ -92,3 +92,54 @@ struct world_snapshot {
     v.insert(v.end(), b, b + n);
   }
 };
+
+// Sets every global of the world away from its start value, each to one of
+// its own, with 40 live records (minor objects, and an enemy vessel and a
+// starbase right beside the ship) and a record at the array's end, so that a
+// test shows whatever a call changes, or that a reset reached everything.
+// The ship is lost (power -5) with a self-destruct armed for a later frame.
+inline void disturb_world() {
+  power = -5;
+  s_shield = 1234;
+  srs_range = 17;
+  lrs_range = 23;
+  crew = 321;
+  dock = 1;
+  self_destruct = 1;
+  sdt = 77;
+  s_speed = 0.25f;
+  xmo = 0.125f;
+  ymo = -0.5f;
+  xse = 123.5f;
+  yse = 876.25f;
+  s_dir = 42.0f;
+  xqu = 9;
+  yqu = 11;
+  cnt = 23;
+  quads[3].en = 2;
+  quadexp[4].st = 2;
+  explored[300] = 1;
+  quadexp[300] = qu{1, 2, 3, 0, 4};
+  enemies = 7;
+  quadcons = qu{5, 1, 1, 0, 33};
+  tim = 200;
+  t = 123456;
+  inst = 0;
+  dot[3][4] = 1;
+  for (int n = 0; n < 40; ++n) {
+    sectobj[n] = obj{1000 * n, 2000 * n, 0.0f, 0.0f, OTYPE_MINOR, static_cast<float>(n)};
+  }
+  sectobj[38] = obj{12360, 87630, 0.0f, 0.0f, OTYPE_ENEMY, 100.0f};
+  sectobj[39] = obj{12340, 87620, 0.0f, 0.0f, OTYPE_BASE, 0.0f};
+  sectobj[MAX_OBJS - 1] = obj{1, 2, 3.0f, 4.0f, OTYPE_ENEMY, 5.0f};
+  objs = 40;
+  t_recoil = 7;
+  damage = 321;
+  endprog = 0;
+  mov = 0;
+  std::strcpy(string, "ENEMIES LEFT-    9");
+  core_pop_xqu = 9;
+  core_pop_yqu = 11;
+  core_srand(5);
+  core_rand();
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "support/snapshot.h"
 #include "support/world.h"
 
 namespace {
@@ -12,24 +13,8 @@ class WorldState : public WorldTest {};
 
 TEST_F(WorldState, StartValues) {
   // Disturb everything first, so that the test shows the reset, not zeroed memory.
-  s_shield = power = srs_range = lrs_range = crew = 1;
-  dock = self_destruct = enemies = inst = 1;
-  sdt = tim = 7;
-  s_speed = xmo = ymo = xse = yse = s_dir = 3.5f;
-  xqu = yqu = cnt = 9;
-  quads[3].en = quadexp[4].st = 2;
-  explored[5] = 1;
-  quadcons.mi = 4;
-  t = 1234;
-  dot[2][3] = 1;
-  sectobj[999].otype = 12;
-  objs = 10;
-  t_recoil = damage = endprog = 5;
-  mov = 0;
-  std::strcpy(string, "leftover");
-  core_pop_xqu = core_pop_yqu = 3;
-  core_rand();
-
+  disturb_world();
+  endprog = 1;
   core_reset();
 
   EXPECT_EQ(s_shield, 9999);
