@@ -8,15 +8,13 @@
 #include "core/main_loop.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
 #include "world/state.h"
 
 namespace {
 
 void combat_world() {
-  headless_set_hooks(headless_hooks{});
-  headless_fail_open(nullptr);
-  platform_reset();
-  core_reset();
+  fresh_world();
   xse = 500.0f;
   yse = 500.0f;
   xqu = yqu = core_pop_xqu = core_pop_yqu = 3;

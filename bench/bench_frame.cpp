@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
 #include "world/qtrig.h"
 #include "world/state.h"
 
@@ -24,10 +25,7 @@ int quadrant_load(const qu &q) { return q.st + q.ba + q.en + q.mi; }
 
 // A fresh game from `seed`: the galaxy made, the ship in its start quadrant.
 void frame_start(std::int32_t seed) {
-  headless_set_hooks(headless_hooks{});
-  headless_fail_open(nullptr);
-  platform_reset();
-  core_reset();
+  fresh_world();
   core_startup(seed);
 }
 

@@ -9,19 +9,14 @@
 #include "display/display.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
 #include "text/text.h"
 #include "world/state.h"
 
 namespace {
 
-void bench_reset() {
-  headless_set_hooks(headless_hooks{});
-  platform_reset();
-  core_reset();
-}
-
 void BM_gprints_line(benchmark::State &state) {
-  bench_reset();
+  fresh_world();
   for (auto _ : state) {
     benchmark::DoNotOptimize(gprints("THE HYPERDRIVE IS MUCH FASTER THAN THE  ", 12, 150, 14));
   }
@@ -30,7 +25,7 @@ void BM_gprints_line(benchmark::State &state) {
 BENCHMARK(BM_gprints_line);
 
 void BM_scroll(benchmark::State &state) {
-  bench_reset();
+  fresh_world();
   for (auto _ : state) benchmark::DoNotOptimize(scroll("SELF DESTRUCT INITIATED", 15));
 }
 BENCHMARK(BM_scroll);
@@ -39,7 +34,7 @@ BENCHMARK(BM_scroll);
 void feed_help_keys(std::int64_t tick) { platform_key_push(tick % 2 == 0 ? 'h' : 'b'); }
 
 void BM_help_screen_visit(benchmark::State &state) {
-  bench_reset();
+  fresh_world();
   headless_hooks hooks;
   hooks.poll = feed_help_keys;
   headless_set_hooks(hooks);
@@ -49,7 +44,7 @@ void BM_help_screen_visit(benchmark::State &state) {
 BENCHMARK(BM_help_screen_visit);
 
 void BM_display_stats(benchmark::State &state) {
-  bench_reset();
+  fresh_world();
   xmo = 1.5f;
   ymo = -2.0f;
   s_speed = 2.5f;

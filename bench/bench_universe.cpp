@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
 #include "universe/universe.h"
 #include "world/random.h"
 #include "world/state.h"
@@ -109,11 +110,8 @@ void BM_move_objs_fullest(benchmark::State &state) {
 BENCHMARK(BM_move_objs_fullest)->Unit(benchmark::kMicrosecond);
 
 void BM_display_galaxy(benchmark::State &state) {
-  // Draws go to the headless screen in memory; naming its hooks here also
-  // links the headless backend in.
-  headless_set_hooks(headless_hooks{});
-  core_reset();
-  platform_reset();
+  // Draws go to the headless screen in memory.
+  fresh_world();
   core_srand(3);
   create_galaxy2();
   xqu = 12;

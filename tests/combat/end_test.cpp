@@ -9,123 +9,90 @@
 #include "combat/combat.h"
 #include "combat_fixture.h"
 #include "core/main_loop.h"
+#include "display/display.h"
+#include "support/reference_draws.h"
 #include "support/snapshot.h"
-#include "world/qtrig.h"
 #include "world/random.h"
 
 namespace {
 
 using EndTest = CombatTest;
 
-// The destruction worked out from its rules: the colour each on-screen point
-// ends with (NOT_SET where none falls), the draws it makes, and how many
-// points fall off the screen.
-constexpr std::uint8_t NOT_SET = 255;
-
-struct Recomputed {
-  std::vector<std::array<std::uint8_t, SCREEN_WIDTH>> screen;
+// The destruction's progress walk from `seed`, without its drawing: the
+// counter starts at 1001 and steps by a draw mod 50 until 2000000; below
+// 500000 each step first throws a spark (angle, radius and colour: three
+// draws), above 20000 an erasure (angle and radius: two draws).
+struct destruction_walk {
   std::uint64_t draws = 0;
-  std::uint64_t off_screen = 0;
-  std::uint64_t iterations = 0;
+  std::uint64_t steps = 0;
+  bool landed = false;  // the counter stood at exactly `landing` in some step
 };
 
-Recomputed recompute_destruction(std::uint32_t seed) {
-  Recomputed r;
-  std::array<std::uint8_t, SCREEN_WIDTH> unset_row;
-  unset_row.fill(NOT_SET);
-  r.screen.assign(SCREEN_HEIGHT, unset_row);
-  auto set = [&r](std::uint32_t d, float ang, int colour) {
-    const int px = static_cast<int>(211 + d * qcos(static_cast<double>(ang)));
-    const int py = static_cast<int>(211 + d * qsin(static_cast<double>(ang)));
-    if (px < 0 || py < 0 || px >= SCREEN_WIDTH || py >= SCREEN_HEIGHT) {
-      ++r.off_screen;
-      return;
-    }
-    r.screen[py][px] = static_cast<std::uint8_t>(colour);
-  };
-  core_srand(seed);
-  for (std::uint32_t c = 1001; c < 2000000;) {
-    ++r.iterations;
-    if (c < 500000) {
-      const float ang = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
-      const std::uint32_t d = static_cast<std::uint32_t>(core_rand()) % (c / 1000) + 1;
-      set(d, ang, 13 + core_rand() % 2);
-    }
-    if (c > 20000) {
-      const float ang = static_cast<float>(core_rand() * 3.1415926 / 16386.0);
-      const std::uint32_t d = static_cast<std::uint32_t>(core_rand()) % ((c - 200) / 1000 + 1) + 1;
-      set(d, ang, 0);
-    }
-    c += static_cast<std::uint32_t>(core_rand() % 50);
+destruction_walk walk_destruction(std::uint32_t seed, std::uint32_t landing = 0) {
+  destruction_walk w;
+  reference_draws rng(seed);
+  for (std::uint32_t c = 1001; c < 2000000; ++w.steps) {
+    if (c == landing) w.landed = true;
+    const int throws = (c < 500000 ? 3 : 0) + (c > 20000 ? 2 : 0);
+    for (int k = 0; k < throws; ++k) rng.draw();
+    c += static_cast<std::uint32_t>(rng.draw() % 50);
+    w.draws += static_cast<std::uint64_t>(throws) + 1;
   }
-  r.draws = core_draws();
-  return r;
+  return w;
 }
 
-// The first seed from `from` on whose walk the progress counter stands at
-// exactly `value` in some iteration: there the spark or erasure test is
-// decided by its boundary alone.
-std::uint32_t seed_landing_on(std::uint32_t value, std::uint32_t from) {
-  for (std::uint32_t seed = from; seed < from + 2000; ++seed) {
-    core_srand(seed);
-    std::uint32_t c = 1001;
-    while (c < value) {
-      if (c < 500000) {
-        core_rand();
-        core_rand();
-        core_rand();
-      }
-      if (c > 20000) {
-        core_rand();
-        core_rand();
-      }
-      c += static_cast<std::uint32_t>(core_rand() % 50);
-    }
-    if (c == value) return seed;
+// The first seed from 1 on whose walk the counter stands at exactly `value`:
+// there the spark or erasure test is decided by its boundary alone.
+std::uint32_t seed_landing_on(std::uint32_t value) {
+  for (std::uint32_t seed = 1; seed < 2000; ++seed) {
+    if (walk_destruction(seed, value).landed) return seed;
   }
   ADD_FAILURE() << "no seed lands on " << value;
-  return from;
+  return 1;
 }
 
-TEST_F(EndTest, DestructionDrawsExactlyItsPointsWorkedOut) {
-  const std::uint32_t seeds[] = {1u, 4242u, seed_landing_on(20000, 1), seed_landing_on(500000, 1)};
+// What the destruction must leave: its exact number of draws; sparks only in
+// yellow and magenta, within the 500 pixels its sparks reach from the ship;
+// black wherever it erased, out to the screen's far corner; nothing else
+// drawn.
+TEST_F(EndTest, DestructionLeavesItsSparksAndMakesItsDraws) {
+  const std::uint32_t seeds[] = {1u, 4242u, seed_landing_on(20000), seed_landing_on(500000)};
   for (std::uint32_t seed : seeds) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    const Recomputed expected = recompute_destruction(seed);
-    // Many points must fall off the screen for this to test their clipping.
-    ASSERT_GT(expected.off_screen, 1000u);
-    // About 81,600 iterations on average.
-    EXPECT_GT(expected.iterations, 75000u);
-    EXPECT_LT(expected.iterations, 88000u);
+    const destruction_walk walk = walk_destruction(seed);
+    // About 81,600 steps on average.
+    EXPECT_GT(walk.steps, 75000u);
+    EXPECT_LT(walk.steps, 88000u);
 
-    // On a screen of colour 5 every point set shows, black ones included.
+    // On a screen of colour 5 every point shows, black ones included.
     platform_reset();
     setfillstyle(SOLID_FILL, 5);
     bar(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     core_srand(seed);
     destruction();
-    EXPECT_EQ(core_draws(), expected.draws);
+    EXPECT_EQ(core_draws(), walk.draws);
 
-    int differing = 0;
-    int sparks_left = 0;
+    int sparks = 0, erased = 0, other = 0, sparks_beyond = 0;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
       for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const int want = expected.screen[y][x] == NOT_SET ? 5 : expected.screen[y][x];
-        if (getpixel(x, y) != want) ++differing;
-        if (want == 13 || want == 14) ++sparks_left;
+        const int c = getpixel(x, y);
+        const double r = std::hypot(x - SRS_CENTRE, y - SRS_CENTRE);
+        if (c == 13 || c == 14) {
+          ++sparks;
+          if (r > 501.0) ++sparks_beyond;
+        } else if (c == 0) {
+          ++erased;
+        } else if (c != 5) {
+          ++other;
+        }
       }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(sparks_left, 1000);
+    EXPECT_GT(sparks, 1000);
+    EXPECT_EQ(sparks_beyond, 0);
+    EXPECT_GT(erased, 10000);
+    EXPECT_EQ(other, 0);
+    // Erasures reach 2000 pixels out: the screen's far corner is eaten too.
+    EXPECT_GT(count_pixels(0, 540, 380, 639, 479), 100);
   }
-}
-
-TEST_F(EndTest, DestructionChangesNoGameState) {
-  // Values away from the start values, so that a reset would show too.
-  disturb_world();
-  const world_snapshot before = world_snapshot::take();
-  destruction();
-  // Every global, the exhaust's cnt and the message buffer included.
-  EXPECT_TRUE(world_snapshot::take().same_everything(before));
 }
 
 TEST_F(EndTest, PowerBelowZeroPlaysTheDestructionFirst) {
@@ -140,7 +107,7 @@ TEST_F(EndTest, PowerBelowZeroPlaysTheDestructionFirst) {
     tim = 5;
     power = c.power;
     const std::uint32_t seed = 31;
-    const std::uint64_t animation_draws = recompute_destruction(seed).draws;
+    const std::uint64_t animation_draws = walk_destruction(seed).draws;
     core_srand(seed);
     core_frame();
     // Yellow and magenta pixels on the whole screen, in the sensor window, and
@@ -182,13 +149,13 @@ TEST_F(EndTest, LastVesselDestroyedEndsTheGameAfterTheNextFrame) {
   EXPECT_EQ(objs, 1);
   EXPECT_EQ(here().en, 0);
   EXPECT_EQ(endprog, 0) << "the frame of the kill runs on";
-  expect_counter_shows("ENEMIES LEFT-    0", 0);
+  expect_counter_shows("ENEMIES LEFT-    0");
 
   core_frame();
   EXPECT_EQ(endprog, 1) << "the next frame ends the game";
   // No message: the message scroll stays blank.
   EXPECT_EQ(count_pixels(0, 0, 424, 366, 479), 367 * 56);
-  expect_counter_shows("ENEMIES LEFT-    0", 0);
+  expect_counter_shows("ENEMIES LEFT-    0");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(PhaserTest, NineShotsSurvivedTheTenthDestroys) {
   EXPECT_EQ(here().en, 2);
   EXPECT_EQ(quadcons.en, 2);
   EXPECT_EQ(quadexp[QY * 25 + QX].en, 1);
-  expect_counter_shows("ENEMIES LEFT-    8", 8);
+  expect_counter_shows("ENEMIES LEFT-    8");
 }
 
 TEST_F(PhaserTest, VesselSlidingIntoADestroyedOnesPlaceIsStillHit) {
@@ -135,13 +135,13 @@ TEST_F(PhaserTest, VesselSlidingIntoADestroyedOnesPlaceIsStillHit) {
       EXPECT_EQ(objects[1].info, 99.0f);
       EXPECT_EQ(objects[2].info, 90.0f);
       EXPECT_EQ(here().en, 2);
-      expect_counter_shows("ENEMIES LEFT-    8", 8);
+      expect_counter_shows("ENEMIES LEFT-    8");
     } else {
       // 15 - 10 = 5 and 15 - 1 = 14 and 15 - 10 = 5: two destroyed.
       EXPECT_EQ(objects[1].info, 14.0f);
       EXPECT_EQ(here().en, 1);
       EXPECT_EQ(quadcons.en, 1);
-      expect_counter_shows("ENEMIES LEFT-    7", 7);
+      expect_counter_shows("ENEMIES LEFT-    7");
     }
   }
 }

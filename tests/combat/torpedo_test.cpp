@@ -201,7 +201,7 @@ TEST_F(TorpedoTest, EnemyVesselDestroyedByTheFourthHit) {
   EXPECT_EQ(here().ba, 2);
   EXPECT_EQ(here().st, 6);
   EXPECT_EQ(quadexp[QY * 25 + QX].en, 1) << "the player's record waits for the sensor";
-  expect_counter_shows("ENEMIES LEFT-    8", 8);
+  expect_counter_shows("ENEMIES LEFT-    8");
 }
 
 struct KindCase {

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
 #include "world/random.h"
 #include "world/state.h"
 
@@ -24,10 +25,7 @@ inline void world_throwing_exit(int status) { throw program_exit{status}; }
 inline void world_reset() {
   headless_hooks hooks;
   hooks.exit = world_throwing_exit;
-  headless_set_hooks(hooks);
-  headless_fail_open(nullptr);
-  platform_reset();
-  core_reset();
+  fresh_world(hooks);
 }
 
 class WorldTest : public ::testing::Test {

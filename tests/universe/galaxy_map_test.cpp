@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "reference_draws.h"
+#include "support/reference_draws.h"
 #include "support/world.h"
 #include "universe/universe.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/main_loop.h"
-#include "reference_draws.h"
+#include "support/reference_draws.h"
 #include "support/world.h"
 #include "universe/universe.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reference_draws.h"
+#include "support/reference_draws.h"
 #include "support/world.h"
 #include "universe/universe.h"
 #include "world/qtrig.h"
