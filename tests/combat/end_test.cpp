@@ -1,10 +1,8 @@
 // The end of the game from combat: the last enemy vessel destroyed, the
 // ship lost when its power falls below 0, and the destruction animation,
 // which changes no game state and draws only its own points.
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "combat/combat.h"
 #include "combat_fixture.h"
