@@ -1,5 +1,6 @@
 // The frame loop through the headless backend: the first frame, the key
 // table, the small commands, the self-destruct timing and the ends of the game.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/main_loop.h"
 #include "display/display.h"
 #include "support/font_reference.h"
+#include "support/reference_draws.h"
 #include "support/snapshot.h"
 #include "support/world.h"
 #include "world/qtrig.h"
@@ -15,6 +17,14 @@
 namespace {
 
 constexpr std::int32_t kSeed = 20261222;
+
+// The draw that the game's generator makes `skip` draws from its present
+// state on, worked out with the tests' own copy of the generator.
+int draw_after(std::uint64_t skip) {
+  reference_draws copy(core_rand_next);
+  for (std::uint64_t i = 0; i < skip; ++i) copy.draw();
+  return copy.draw();
+}
 
 // A game started from kSeed.
 void start_game(std::int32_t seed = kSeed) {
@@ -123,6 +133,7 @@ TEST_F(Frame, EveryListedKeyCarriesOutItsCommand) {
     std::function<void()> check;
   };
   const float heading = 0.5f;
+  int cost_draw = 0;  // hyperspace's cost, worked out before the command
   const Case cases[] = {
       {27, [] {}, [] { EXPECT_EQ(endprog, 1); }},
       {75, [&] { s_dir = heading; },
@@ -158,15 +169,17 @@ TEST_F(Frame, EveryListedKeyCarriesOutItsCommand) {
        [] { EXPECT_EQ(s_dir, static_cast<float>(qatan2(1.0, 0.0))); }},
       {100, [] { dock = 0; }, [] { EXPECT_EQ(dock, 1); }},
       {104,
-       [] {
+       [&] {
          s_dir = 0.0f;
          xmo = ymo = 0.0f;
          s_speed = 0.0f;
+         cost_draw = draw_after(24 * 4);
        },
-       [] {
+       [&] {
          EXPECT_EQ(xmo, 0.1f);
          EXPECT_EQ(ymo, 0.0f);
-         EXPECT_LE(power, 9999);
+         // 24 exhaust particles of four draws each, then the cost.
+         EXPECT_EQ(power, 9999 - cost_draw % 20);
        }},
       {116, [] { t_recoil = 0; }, [] { EXPECT_EQ(t_recoil, 10); }},
       {120, [] { self_destruct = 0; }, [] { EXPECT_EQ(self_destruct, 1); }},
@@ -205,91 +218,94 @@ TEST_F(Frame, GalaxyMapKeyRedrawsTheMapWithFreshDots) {
   EXPECT_EQ(core_draws() - before, 2u * static_cast<std::uint64_t>(dots));
 }
 
-// Sensor repairs and shields: the power cost is drawn first, then the gain.
-struct RepairCase {
+// What each power key charges: the system, its ceiling, the power it costs
+// (a draw mod cost_mod, drawn first) and what it gains (drawn second): a draw
+// mod crew, in hundredths, for a sensor; a draw mod 100 for the shields.
+struct charge_key {
   char key;
-  std::int16_t power, srs, lrs, shield, crew;
-  bool acts;
+  std::int16_t *system;
+  int ceiling;
+  int power_needed;  // the command acts only with more power than this
+  int cost_mod;
+  bool crew_paced;
 };
 
+const charge_key CHARGE_KEYS[] = {
+    {'r', &srs_range, 48, 100, 100, true},
+    {'l', &lrs_range, 56, 100, 100, true},
+    {'s', &s_shield, 9999, 10, 10, false},
+};
+
+const charge_key &charge_of(char key) {
+  for (const charge_key &k : CHARGE_KEYS)
+    if (k.key == key) return k;
+  return CHARGE_KEYS[0];
+}
+
+struct RepairCase {
+  char key;
+  std::int16_t power, system, crew;
+};
+
+// Each case: the key, the power, the charged system's value and the crew.
+// The command acts when power is above its need and the system below its
+// ceiling; the long-range key redraws its sensor first, which draws too.
 TEST_F(Frame, RepairsAndShieldsCostAndGainAsDrawn) {
   const RepairCase cases[] = {
-      {'r', 5000, 40, 56, 9999, 500, true},  {'r', 5000, 48, 50, 9999, 500, false},
-      {'r', 101, 40, 56, 9999, 500, true},   {'r', 100, 40, 56, 9999, 500, false},
-      {'r', 5000, 40, 56, 9999, 99, true},   {'l', 5000, 48, 40, 9999, 500, true},
-      {'l', 5000, 40, 56, 9999, 500, false}, {'l', 100, 48, 40, 9999, 500, false},
-      {'s', 5000, 48, 56, 5000, 500, true},  {'s', 5000, 48, 56, 9999, 500, false},
-      {'s', 11, 48, 56, 5000, 500, true},    {'s', 10, 48, 56, 5000, 500, false},
-      {'s', 5000, 48, 56, 9990, 500, true},
+      {'r', 5000, 40, 500}, {'r', 5000, 48, 500},  {'r', 101, 40, 500},    {'r', 100, 40, 500},
+      {'r', 5000, 40, 99},  {'r', 5000, 0, 0},     {'l', 5000, 40, 500},   {'l', 5000, 56, 500},
+      {'l', 100, 40, 500},  {'l', 5000, 55, 9999}, {'s', 5000, 5000, 500}, {'s', 5000, 9999, 500},
+      {'s', 11, 5000, 500}, {'s', 10, 5000, 500},  {'s', 5000, 9990, 500},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.key << " power " << c.power << " srs " << c.srs << " lrs "
-                                    << c.lrs << " shield " << c.shield << " crew " << c.crew);
+  for (const RepairCase &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.key << " power " << c.power << " system " << c.system << " crew " << c.crew);
+    const charge_key &k = charge_of(c.key);
     start_in_empty_space();
     core_frame();
     power = c.power;
-    srs_range = c.srs;
-    lrs_range = c.lrs;
-    s_shield = c.shield;
     crew = c.crew;
-    core_srand(4242);
-    const int cost_draw = core_rand();
-    const int gain_draw = core_rand();
-    core_srand(4242);
+    *k.system = c.system;
+    const std::uint32_t state = core_rand_next;
+    const std::uint64_t before = core_draws();
+    std::uint64_t first = 0;  // the draws the command makes before its charge
     if (c.key == 'l') {
-      // The long-range sensor is redrawn first; the repair's two draws follow
-      // the sensor's. A cleared panel makes the sensor's draws the same each time.
-      core_srand(4242);
       lr_sensor3();
-      const std::uint64_t sensor_draws = core_draws();
-      core_srand(4242);
-      for (std::uint64_t i = 0; i < sensor_draws; ++i) core_rand();
-      const int cost = core_rand();
-      const int gain = core_rand();
-      core_srand(4242);
-      core_command('l');
-      if (c.acts) {
-        EXPECT_EQ(core_draws(), sensor_draws + 2);
-        EXPECT_EQ(power, c.power - cost % 100);
-        EXPECT_EQ(lrs_range, std::min(56, c.lrs + (gain % c.crew) / 100));
-      } else {
-        EXPECT_EQ(core_draws(), sensor_draws);
-        EXPECT_EQ(power, c.power);
-        EXPECT_EQ(lrs_range, c.lrs);
-      }
-      continue;
+      first = core_draws() - before;
+      core_rand_next = state;
+      core_rand_count = before;
     }
+    const bool acts = c.power > k.power_needed && c.system < k.ceiling;
+    const int cost = draw_after(first) % k.cost_mod;
+    const int gain_draw = draw_after(first + 1);
+    const int gain = !k.crew_paced ? gain_draw % 100 : c.crew > 0 ? (gain_draw % c.crew) / 100 : 0;
+
     core_command(c.key);
-    if (c.key == 'r') {
-      if (c.acts) {
-        EXPECT_EQ(core_draws(), 2u);
-        EXPECT_EQ(power, c.power - cost_draw % 100);
-        EXPECT_EQ(srs_range, std::min(48, c.srs + (gain_draw % c.crew) / 100));
-      } else {
-        EXPECT_EQ(core_draws(), 0u);
-        EXPECT_EQ(power, c.power);
-        EXPECT_EQ(srs_range, c.srs);
-      }
-    } else {
-      // The ring shows the strength before the charge: radius shield / 1000 + 12.
-      const int r = c.shield / 1000 + 12;
-      EXPECT_EQ(getpixel(211 + r, 211), 11);
-      EXPECT_EQ(getpixel(211 - r, 211), 11);
-      EXPECT_EQ(getpixel(211, 211 + r), 11);
-      EXPECT_EQ(getpixel(211, 211 - r), 11);
-      if (c.acts) {
-        EXPECT_EQ(core_draws(), 2u);
-        EXPECT_EQ(power, c.power - cost_draw % 10);
-        EXPECT_EQ(s_shield, std::min(9999, c.shield + gain_draw % 100));
-      } else {
-        EXPECT_EQ(core_draws(), 0u);
-        EXPECT_EQ(power, c.power);
-        EXPECT_EQ(s_shield, c.shield);
-      }
-    }
+    EXPECT_EQ(core_draws() - before, first + (acts ? 2 : 0));
+    EXPECT_EQ(power, acts ? c.power - cost : c.power);
+    EXPECT_EQ(*k.system, acts ? std::min(k.ceiling, c.system + gain) : c.system);
   }
 }
 
+// The ring shows the strength before the charge: radius s_shield / 1000 + 12.
+TEST_F(Frame, ShieldKeyShowsTheRingBeforeItsCharge) {
+  for (std::int16_t shield : {0, 5000, 9990, 9999}) {
+    SCOPED_TRACE(shield);
+    start_in_empty_space();
+    core_frame();
+    s_shield = shield;
+    core_command('s');
+    const int r = shield / 1000 + 12;
+    EXPECT_EQ(getpixel(SRS_CENTRE + r, SRS_CENTRE), 11);
+    EXPECT_EQ(getpixel(SRS_CENTRE - r, SRS_CENTRE), 11);
+    EXPECT_EQ(getpixel(SRS_CENTRE, SRS_CENTRE + r), 11);
+    EXPECT_EQ(getpixel(SRS_CENTRE, SRS_CENTRE - r), 11);
+    EXPECT_NE(getpixel(SRS_CENTRE + r + 1, SRS_CENTRE), 11);
+  }
+}
+
+// A crew of 0 repairs nothing, but the repair still makes both its draws
+// (and the long-range key its sensor's before them).
 TEST_F(Frame, CrewZeroRepairsDrawButGainNothing) {
   for (char key : {'r', 'l'}) {
     SCOPED_TRACE(key);
@@ -298,10 +314,19 @@ TEST_F(Frame, CrewZeroRepairsDrawButGainNothing) {
     crew = 0;
     srs_range = 30;
     lrs_range = 30;
+    const std::uint32_t state = core_rand_next;
     const std::uint64_t before = core_draws();
+    std::uint64_t first = 0;
+    if (key == 'l') {
+      lr_sensor3();
+      first = core_draws() - before;
+      core_rand_next = state;
+      core_rand_count = before;
+    }
+    const int cost = draw_after(first) % 100;
     core_command(key);
-    EXPECT_LT(power, 9999 + 1);
-    EXPECT_GE(core_draws() - before, 2u);
+    EXPECT_EQ(power, 9999 - cost);
+    EXPECT_EQ(core_draws() - before, first + 2);
     EXPECT_EQ(srs_range, 30);
     EXPECT_EQ(lrs_range, 30);
   }

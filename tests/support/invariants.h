@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "world/kinds.h"
 #include "world/state.h"
 
 class world_invariants {
@@ -140,19 +141,14 @@ class world_invariants {
     bool base = false;
     for (int i = 0; i < live; ++i) {
       const obj &o = sectobj[i];
-      switch (o.otype) {
-        case OTYPE_STAR:
-        case OTYPE_MINOR:
-        case OTYPE_PLANET:
-        case OTYPE_ENEMY:
-        case OTYPE_TORPEDO:
-          break;
-        case OTYPE_BASE:
-          base = true;
-          break;
-        default:
-          note(broken, "object %d of unknown kind %d", i, o.otype);
-          break;
+      // Looked up without kind_of, which would stop the program on an unknown kind.
+      const object_kind *kind = nullptr;
+      for (const object_kind &k : OBJECT_KINDS)
+        if (k.otype == o.otype) kind = &k;
+      if (kind == nullptr) {
+        note(broken, "object %d of unknown kind %d", i, o.otype);
+      } else if (kind->serves_ship) {
+        base = true;
       }
       not_finite(broken, "xmov", i, o.xmov);
       not_finite(broken, "ymov", i, o.ymov);
