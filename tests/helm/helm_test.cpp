@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "display/figure.h"
+#include "support/reference_draws.h"
 #include "support/world.h"
 #include "world/qtrig.h"
 
@@ -16,21 +17,17 @@ constexpr float QUARTER_TURN = 1.5707964f;
 
 class Helm : public WorldTest {};
 
-// The game's generator worked independently: the tests predict the exhaust with it.
-struct reference_rng {
-  std::uint32_t next;
-  int draw() {
-    next = next * 1103515245u + 12345u;
-    return static_cast<int>((next >> 16) & 0x7FFF);
-  }
-  // The heading shifted by -0.4 .. +0.4, held as a float.
+// The tests' own generator predicts the exhaust, and with it the heading
+// shifted by -0.4 .. +0.4 as appx shifts it, held as a float.
+struct reference_rng : reference_draws {
+  using reference_draws::reference_draws;
   float scatter(float heading) { return static_cast<float>(heading + (draw() % 9 - 4) / 10.0); }
 };
 
 // The exhaust that thrust (or hyperspace) leaves: `count` particles drawn from `seed`, worked by
 // hand.
 figure expected_exhaust(std::uint32_t seed, float heading, int count, bool hyperspace) {
-  reference_rng rng{seed};
+  reference_rng rng(seed);
   figure f;
   for (int k = 0; k < count; ++k) {
     const int behind = 2 * k + 1;
@@ -42,8 +39,8 @@ figure expected_exhaust(std::uint32_t seed, float heading, int count, bool hyper
       colour = 8 * (rng.draw() % 2);
       colour += 2 * (rng.draw() % 3) + 4;
     }
-    const int y = static_cast<int>(211 - behind * qsin(double{rng.scatter(heading)}));
-    const int x = static_cast<int>(211 - behind * qcos(double{rng.scatter(heading)}));
+    const int y = static_cast<int>(SRS_CENTRE - behind * qsin(double{rng.scatter(heading)}));
+    const int x = static_cast<int>(SRS_CENTRE - behind * qcos(double{rng.scatter(heading)}));
     f.pixels.push_back({x, y, colour});
   }
   return f;
@@ -146,7 +143,7 @@ TEST_F(Helm, HyperspaceByTable) {
         continue;
       }
       // 24 particles of four draws each, then the cost: the 97th draw mod 20.
-      reference_rng rng{seed};
+      reference_rng rng(seed);
       for (int k = 0; k < 96; ++k) rng.draw();
       EXPECT_EQ(power, c.power - rng.draw() % 20);
       EXPECT_EQ(core_draws(), 97u);
