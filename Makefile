@@ -18,8 +18,9 @@ WEB_PORT ?= 8630
 TIMING := build/timing
 FUZZ := build/fuzz
 FUZZ_TIME ?= 600
+PLAY := build/play
 
-.PHONY: deps play test test-release test-asan test-web test-platforms fuzz build release asan web serve-web bench bench-web bench-window format clean bless
+.PHONY: deps play test test-release test-asan test-web test-platforms fuzz build release asan web serve-web bench bench-web bench-window docs-images package format clean bless
 
 deps:
 	@bash scripts/install-deps.sh
@@ -63,8 +64,16 @@ serve-web: web
 
 build: release
 
-play: release
-	./$(RELEASE)/qpatrol
+# Only the game, without tests, benchmarks or screenshots; the build's output
+# goes to $(PLAY)/build.log and is shown only when the build fails.
+play:
+	@bash scripts/install-deps.sh --play
+	@[ -f $(PLAY)/CMakeCache.txt ] || { echo "make play: building the game (once; its log is $(PLAY)/build.log)"; \
+	  mkdir -p $(PLAY) && cmake -S . -B $(PLAY) -DCMAKE_BUILD_TYPE=Release -DQPATROL_PNG=OFF \
+	    -DQPATROL_TESTS=OFF -DQPATROL_BENCH=OFF >$(PLAY)/build.log 2>&1 \
+	  || { cat $(PLAY)/build.log; rm -f $(PLAY)/CMakeCache.txt; exit 1; }; }
+	@cmake --build $(PLAY) -j $(JOBS) --target qpatrol >>$(PLAY)/build.log 2>&1 || { cat $(PLAY)/build.log; exit 1; }
+	@bash scripts/play.sh $(PLAY)/qpatrol
 
 test-release: release
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
@@ -102,6 +111,22 @@ $(TIMING)/CMakeCache.txt:
 bench-window: deps $(TIMING)/CMakeCache.txt
 	cmake --build $(TIMING) -j $(JOBS) --target qpatrol-timing
 	/usr/bin/python3 bench/window_bench.py --game $(TIMING)/qpatrol-timing
+
+# The pictures of docs/playing.md, played from committed key scripts and labelled.
+docs-images: release
+	cmake --build $(RELEASE) --target docs-images
+
+# A .deb of the game, the replay tool, the menu entry and the docs (CPack),
+# from a build of its own without tests or benchmarks.
+PACKAGE := build/package
+$(PACKAGE)/CMakeCache.txt:
+	@bash scripts/install-deps.sh --package
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DQPATROL_TESTS=OFF -DQPATROL_BENCH=OFF
+
+package: $(PACKAGE)/CMakeCache.txt
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack -G DEB
+	@ls $(PACKAGE)/*.deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, testing and playing Quadrant Patrol need,
 # and only those that are missing. Silent when everything is there.
 #
-#   scripts/install-deps.sh               what `make play` and `make test` need
+#   scripts/install-deps.sh               what `make test` (and everything else) needs
+#   scripts/install-deps.sh --play        only what `make play` needs to build the game
+#   scripts/install-deps.sh --package     only what `make package` needs to build the .deb
 #   scripts/install-deps.sh --platforms   also the cross toolchains and runners of
 #                                         `make test-platforms` (about 650 MB to download)
 #   scripts/install-deps.sh --fuzz        also clang and its sanitizer and libFuzzer
@@ -16,7 +18,14 @@ packages=(
   xvfb xdotool python3 python3-xlib
   emscripten chromium nodejs
 )
-if [ "${1:-}" = "--platforms" ]; then
+only_named=0
+if [ "${1:-}" = "--play" ]; then
+  packages=(g++ make cmake libsdl2-dev)
+  only_named=1
+elif [ "${1:-}" = "--package" ]; then
+  packages=(g++ make cmake libsdl2-dev libpng-dev dpkg-dev file)
+  only_named=1
+elif [ "${1:-}" = "--platforms" ]; then
   # x86-64 with clang++; i386 (not g++-multilib, which apt removes when the AArch64 cross
   # compiler comes in); AArch64 under qemu; Windows under wine; WebAssembly under node
   # (emscripten and nodejs are in the list above, for the web page).
@@ -27,7 +36,7 @@ if [ "${1:-}" = "--platforms" ]; then
 elif [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 elif [ $# -gt 0 ]; then
-  echo "install-deps: unknown option $1 (the options are --platforms and --fuzz)" >&2
+  echo "install-deps: unknown option $1 (the options are --play, --package, --platforms and --fuzz)" >&2
   exit 2
 fi
 
@@ -37,11 +46,12 @@ for p in "${packages[@]}"; do
   [ "$status" = "installed" ] || missing+=("$p")
 done
 # Some builds of nodejs carry npm themselves; Debian's does not.
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ $only_named -eq 1 ] || command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 # The page's browser tests drive Chromium through npm's playwright-core,
 # pinned in package-lock.json (it downloads no browser).
 npm_deps() {
+  [ $only_named -eq 1 ] && return 0
   [ -f "$root/node_modules/playwright-core/package.json" ] && return 0
   echo "install-deps: installing the page tests' npm packages (npm ci)"
   (cd "$root" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)

@@ -32,6 +32,9 @@ Cases:
   keylog_unopenable
                  a key log that cannot be opened: one line that says which
                  file and why, status 1.
+  play_no_display
+                 `make play`'s runner with no display: the game's own message,
+                 then one line that says what to do, status 1.
 """
 
 import os
@@ -447,6 +450,20 @@ def case_keylog_unopenable(executable, workdir):
     lines = done.stderr.splitlines()
     check(len(lines) == 1 and path in lines[0] and "No such file or directory" in lines[0],
           "stderr with an unopenable key log: %r" % done.stderr)
+
+
+def case_play_no_display(executable, workdir):
+    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "play.sh")
+    done = subprocess.run(["bash", runner, executable], env=clean_env(),
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    check(done.returncode == 1, "exit status %d without a display" % done.returncode)
+    lines = done.stderr.splitlines()
+    check(len(lines) == 2 and lines[0].startswith("Graphics error: ")
+          and lines[1].startswith("make play: there is no display here")
+          and "desktop" in lines[1],
+          "stderr of make play without a display: %r" % done.stderr)
+    check(done.stdout == "", "stdout: %r" % done.stdout)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import sys
 import time
 
 from window_test import Failure, check, check_picture, run_case, send_delete_window, xdotool
-from window_desktop_test import Session, geometry, wait_for
+from window_desktop_test import Session, geometry, set_root_property, wait_for
 
 QUICK = 5  # seconds: "within a few seconds"
 
@@ -99,8 +99,12 @@ def row(s, y, width, x=0, height=1):
 
 def case_resize_extremes(executable, workdir):
     # A desktop large enough to hold the largest window, since the server
-    # shows only the part of a window that lies on the screen.
-    with Session(executable, workdir, size=(5120, 5120)) as s:
+    # shows only the part of a window that lies on the screen; its usable
+    # area announced as 1280 x 1024, so that the game starts at 2x.
+    def small_workarea(display):
+        set_root_property(display, "_NET_WORKAREA", [0, 0, 1280, 1024])
+
+    with Session(executable, workdir, size=(5120, 5120), before=small_workarea) as s:
         s.open_help()
         width, height = 1280, 960
         xdotool(s.env, "windowmove", "--sync", s.window, "0", "0")
