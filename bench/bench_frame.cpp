@@ -211,8 +211,9 @@ void floor_frame(floor_world &w) {
     const double ddy = o.y - y0;
     const double d2 = std::max(ddx * ddx + ddy * ddy, 1e6);
     const auto a = static_cast<float>(qatan2(ddy, ddx));
-    o.xmov = static_cast<float>(o.xmov - qcos(static_cast<double>(a)) * (1000.0 / d2));
-    o.ymov = static_cast<float>(o.ymov - qsin(static_cast<double>(a)) * (1000.0 / d2));
+    const qtrig_direction dir = qcossin(static_cast<double>(a));
+    o.xmov = static_cast<float>(o.xmov - dir.c * (1000.0 / d2));
+    o.ymov = static_cast<float>(o.ymov - dir.s * (1000.0 / d2));
   }
   benchmark::DoNotOptimize(visible);
   // The console: the dial, the power and speed gauges, the ship.

@@ -87,6 +87,19 @@ void two_arguments(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * kArguments);
 }
 
+// The cosine and the sine of each angle, as the game's gravity and glyphs
+// need them: two calls, or one of qcossin.
+template <class F>
+void both(benchmark::State &state, F f) {
+  const std::vector<double> xs = angles();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (double x : xs) sum += f(x);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kArguments);
+}
+
 double libm_sin(double x) { return std::sin(x); }
 double libm_cos(double x) { return std::cos(x); }
 double libm_atan2(double y, double x) { return std::atan2(y, x); }
@@ -95,6 +108,18 @@ void BM_qsin(benchmark::State &state) { one_argument<qsin>(state); }
 void BM_libm_sin(benchmark::State &state) { one_argument<libm_sin>(state); }
 void BM_qcos(benchmark::State &state) { one_argument<qcos>(state); }
 void BM_libm_cos(benchmark::State &state) { one_argument<libm_cos>(state); }
+void BM_qcos_and_qsin(benchmark::State &state) {
+  both(state, [](double x) { return qcos(x) + qsin(x); });
+}
+void BM_qcossin(benchmark::State &state) {
+  both(state, [](double x) {
+    const qtrig_direction d = qcossin(x);
+    return d.c + d.s;
+  });
+}
+void BM_libm_cos_and_sin(benchmark::State &state) {
+  both(state, [](double x) { return std::cos(x) + std::sin(x); });
+}
 void BM_qatan2(benchmark::State &state) { two_arguments<qatan2>(state); }
 void BM_libm_atan2(benchmark::State &state) { two_arguments<libm_atan2>(state); }
 
@@ -104,5 +129,8 @@ BENCHMARK(BM_qsin);
 BENCHMARK(BM_libm_sin);
 BENCHMARK(BM_qcos);
 BENCHMARK(BM_libm_cos);
+BENCHMARK(BM_qcos_and_qsin);
+BENCHMARK(BM_qcossin);
+BENCHMARK(BM_libm_cos_and_sin);
 BENCHMARK(BM_qatan2);
 BENCHMARK(BM_libm_atan2);

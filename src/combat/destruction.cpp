@@ -33,7 +33,8 @@ void plot_polar(std::uint32_t dis, float ang, int colour) {
   if (dis >= OFF_SCREEN_FROM) return;
   const double a = static_cast<double>(ang);
   const double d = static_cast<double>(dis);
-  putpixel(static_cast<int>(SRS_CENTRE + d * qcos(a)), static_cast<int>(SRS_CENTRE + d * qsin(a)),
+  const qtrig_direction way = qcossin(a);
+  putpixel(static_cast<int>(SRS_CENTRE + d * way.c), static_cast<int>(SRS_CENTRE + d * way.s),
            colour);
 }
 

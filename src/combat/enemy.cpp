@@ -48,8 +48,9 @@ void attack_formation(int count, obj *objects) {
                                                   ship_quadrant_x() - static_cast<double>(x)) +
                                            BEARING_OFFSET);
     const float en_speed = dist(0.0f, 0.0f, xmov, ymov);
-    const double c = qcos(static_cast<double>(en_dir));
-    const double s = qsin(static_cast<double>(en_dir));
+    const qtrig_direction bearing = qcossin(static_cast<double>(en_dir));
+    const double c = bearing.c;
+    const double s = bearing.s;
 
     if (static_cast<double>(en_power) > 10.0 && static_cast<double>(en_speed) < CRUISING_SPEED &&
         static_cast<double>(en_dist) > CLOSING_DISTANCE) {

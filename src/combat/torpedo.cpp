@@ -93,8 +93,9 @@ int torpedo_launch(int count, obj *objects) {
   if (count >= MAX_OBJS) return count;
   t_recoil = TORPEDO_RECOIL;
 
-  const double c = qcos(static_cast<double>(s_dir));
-  const double s = qsin(static_cast<double>(s_dir));
+  const qtrig_direction heading = qcossin(static_cast<double>(s_dir));
+  const double c = heading.c;
+  const double s = heading.s;
   obj &tp = objects[count];
   tp.x = static_cast<std::int32_t>((c * LAUNCH_AHEAD + static_cast<double>(xse)) * 100.0);
   tp.y = static_cast<std::int32_t>((s * LAUNCH_AHEAD + static_cast<double>(yse)) * 100.0);

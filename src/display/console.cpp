@@ -40,8 +40,8 @@ void console_dial() {
   circle(395, 451, 16);
   // At rest the direction of motion is undefined: the face shows no needle.
   if (xmo == 0.0f && ymo == 0.0f) return;
-  line(395, 451, console_trunc(395 + 24 * qcos(static_cast<double>(a))),
-       console_trunc(451 + 24 * qsin(static_cast<double>(a))));
+  const qtrig_direction needle = qcossin(static_cast<double>(a));
+  line(395, 451, console_trunc(395 + 24 * needle.c), console_trunc(451 + 24 * needle.s));
 }
 
 // 81 units of power to a pixel, coloured from row 125 up; the top row is 3.

@@ -61,23 +61,27 @@ void draw_enemy(int x, int y, float dir) {
   const double d = dir;
   setcolor(12);
   // The nose stays unrounded: each arm end is the nose plus the arm, truncated once.
-  const double nx = x + 5 * qcos(d);
-  const double ny = y + 5 * qsin(d);
-  const double left = d - HALF_TURN + 0.2;
-  const double right = d - HALF_TURN - 0.2;
-  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * qcos(left)),
-       static_cast<int>(ny + 8 * qsin(left)));
-  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * qcos(right)),
-       static_cast<int>(ny + 8 * qsin(right)));
+  const qtrig_direction nose = qcossin(d);
+  const double nx = x + 5 * nose.c;
+  const double ny = y + 5 * nose.s;
+  const qtrig_direction left = qcossin(d - HALF_TURN + 0.2);
+  const qtrig_direction right = qcossin(d - HALF_TURN - 0.2);
+  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * left.c),
+       static_cast<int>(ny + 8 * left.s));
+  line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx + 8 * right.c),
+       static_cast<int>(ny + 8 * right.s));
 }
 
 void draw_torpedo(int x, int y, float dir) {
   const double d = dir;
   setcolor(8);
-  line(static_cast<int>(x + 5 * qcos(d - 0.1)), static_cast<int>(y + 5 * qsin(d - 0.1)), x, y);
-  line(static_cast<int>(x + 5 * qcos(d + 0.1)), static_cast<int>(y + 5 * qsin(d + 0.1)), x, y);
+  const qtrig_direction one_side = qcossin(d - 0.1);
+  const qtrig_direction other_side = qcossin(d + 0.1);
+  line(static_cast<int>(x + 5 * one_side.c), static_cast<int>(y + 5 * one_side.s), x, y);
+  line(static_cast<int>(x + 5 * other_side.c), static_cast<int>(y + 5 * other_side.s), x, y);
   // The exhaust: one bright pixel just behind the wedge's point.
-  putpixosrs(static_cast<int>(x - qcos(d)), static_cast<int>(y - qsin(d)), 9);
+  const qtrig_direction ahead = qcossin(d);
+  putpixosrs(static_cast<int>(x - ahead.c), static_cast<int>(y - ahead.s), 9);
 }
 
 void draw_shield_ring() {

@@ -84,9 +84,12 @@ void putobj(int x, int y, int otype, float dir) {
   const bool centre_in =
       dist(static_cast<float>(x), static_cast<float>(y), SRS_DISC_CENTRE, SRS_DISC_CENTRE) < radius;
   // An object just outside the rim still shows when its nose reaches in.
-  if (!centre_in && !(dist(static_cast<float>(x + 5 * qcos(d)), static_cast<float>(y + 5 * qsin(d)),
-                           SRS_DISC_CENTRE, SRS_DISC_CENTRE) < radius))
-    return;
+  if (!centre_in) {
+    const qtrig_direction nose = qcossin(d);
+    if (!(dist(static_cast<float>(x + 5 * nose.c), static_cast<float>(y + 5 * nose.s),
+               SRS_DISC_CENTRE, SRS_DISC_CENTRE) < radius))
+      return;
+  }
   switch (kind.picture) {
     case kind_picture::star:
       draw_star(x, y);

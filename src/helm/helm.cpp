@@ -29,8 +29,9 @@ void helm_particle(int behind, int colour) {
 }
 
 void helm_push(double amount) {
-  xmo = static_cast<float>(xmo + qcos(static_cast<double>(s_dir)) * amount);
-  ymo = static_cast<float>(ymo + qsin(static_cast<double>(s_dir)) * amount);
+  const qtrig_direction heading = qcossin(static_cast<double>(s_dir));
+  xmo = static_cast<float>(xmo + heading.c * amount);
+  ymo = static_cast<float>(ymo + heading.s * amount);
 }
 
 // Brings one coordinate back into the quadrant, counting the quadrants
@@ -104,14 +105,17 @@ std::int16_t moveship() {
 void draw_ship() {
   const double d = s_dir;
   // Every point stays in double until the line takes it.
-  const double nx = SRS_CENTRE + 8 * qcos(d);
-  const double ny = SRS_CENTRE + 8 * qsin(d);
-  const double ax = nx + 16 * qcos(d - HALF_TURN + 0.3);
-  const double ay = ny + 16 * qsin(d - HALF_TURN + 0.3);
-  const double bx = nx + 16 * qcos(d - HALF_TURN - 0.3);
-  const double by = ny + 16 * qsin(d - HALF_TURN - 0.3);
-  const double tx = SRS_CENTRE - 3 * qcos(d);
-  const double ty = SRS_CENTRE - 3 * qsin(d);
+  const qtrig_direction ahead = qcossin(d);
+  const qtrig_direction wing_a = qcossin(d - HALF_TURN + 0.3);
+  const qtrig_direction wing_b = qcossin(d - HALF_TURN - 0.3);
+  const double nx = SRS_CENTRE + 8 * ahead.c;
+  const double ny = SRS_CENTRE + 8 * ahead.s;
+  const double ax = nx + 16 * wing_a.c;
+  const double ay = ny + 16 * wing_a.s;
+  const double bx = nx + 16 * wing_b.c;
+  const double by = ny + 16 * wing_b.s;
+  const double tx = SRS_CENTRE - 3 * ahead.c;
+  const double ty = SRS_CENTRE - 3 * ahead.s;
   putpixel(SRS_CENTRE, SRS_CENTRE, SHIP_COLOUR);
   setcolor(SHIP_COLOUR);
   const int n_x = static_cast<int>(nx), n_y = static_cast<int>(ny);

@@ -53,8 +53,9 @@ int move_objs(int count, obj *objects) {
       const float a = static_cast<float>(qatan2(static_cast<double>(std::int64_t{o.y} - y0),
                                                 static_cast<double>(std::int64_t{o.x} - x0)));
       const double d2 = static_cast<double>(d) * d;
-      o.xmov = static_cast<float>(o.xmov - qcos(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
-      o.ymov = static_cast<float>(o.ymov - qsin(static_cast<double>(a)) * OBJECT_PULL * (1.0 / d2));
+      const qtrig_direction dir = qcossin(static_cast<double>(a));
+      o.xmov = static_cast<float>(o.xmov - dir.c * OBJECT_PULL * (1.0 / d2));
+      o.ymov = static_cast<float>(o.ymov - dir.s * OBJECT_PULL * (1.0 / d2));
     }
 
     // After the pull, so a starbase keeps 9% of what gravity left it.
@@ -76,8 +77,9 @@ int move_objs(int count, obj *objects) {
                    static_cast<float>(sy));
     if (d < MIN_PULL_DISTANCE) d = MIN_PULL_DISTANCE;
     const double d2 = static_cast<double>(d) * d;
-    xmo = static_cast<float>(xmo + qcos(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
-    ymo = static_cast<float>(ymo + qsin(static_cast<double>(a)) * SHIP_PULL * (1.0 / d2));
+    const qtrig_direction dir = qcossin(static_cast<double>(a));
+    xmo = static_cast<float>(xmo + dir.c * SHIP_PULL * (1.0 / d2));
+    ymo = static_cast<float>(ymo + dir.s * SHIP_PULL * (1.0 / d2));
   }
 
   // One object a frame at most, lowest index first; enemy vessels may roam

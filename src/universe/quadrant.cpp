@@ -34,14 +34,16 @@ int place_group(const group &g, obj *objects, int next) {
     const int rx = core_rand() % g.radius;
     const int ry = core_rand() % g.radius;
     obj &o = objects[next];
-    o.x = static_cast<std::int32_t>(g.cx + qcos(static_cast<double>(a)) * rx);
-    o.y = static_cast<std::int32_t>(g.cy + qsin(static_cast<double>(a)) * ry);
+    const qtrig_direction at = qcossin(static_cast<double>(a));
+    o.x = static_cast<std::int32_t>(g.cx + at.c * rx);
+    o.y = static_cast<std::int32_t>(g.cy + at.s * ry);
     o.otype = g.otype;
     o.info = g.info;
     if (g.sideways) {
       // Turned a quarter turn from the direction in which it was placed.
-      o.xmov = static_cast<float>(PLANET_SPEED * qcos(a + QUARTER_TURN));
-      o.ymov = static_cast<float>(PLANET_SPEED * qsin(a + QUARTER_TURN));
+      const qtrig_direction course = qcossin(a + QUARTER_TURN);
+      o.xmov = static_cast<float>(PLANET_SPEED * course.c);
+      o.ymov = static_cast<float>(PLANET_SPEED * course.s);
     } else {
       o.xmov = g.xmov;
       o.ymov = g.ymov;

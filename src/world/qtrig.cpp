@@ -225,6 +225,33 @@ double qcos(double x) {
   }
 }
 
+qtrig_direction qcossin(double x) {
+  if (std::isnan(x) || std::isinf(x)) return qtrig_direction{quiet_nan(), quiet_nan()};
+  const double a = within_reach(x);
+  qtrig_direction r{1.0, a};
+  if (a >= TINY) {
+    const reduced k = reduce(a);
+    const double ks = ksin(k.s, k.t);
+    const double kc = kcos(k.s, k.t);
+    switch (k.q) {
+      case 0:
+        r = qtrig_direction{kc, ks};
+        break;
+      case 1:
+        r = qtrig_direction{-ks, kc};
+        break;
+      case 2:
+        r = qtrig_direction{-kc, -ks};
+        break;
+      default:
+        r = qtrig_direction{ks, -kc};
+        break;
+    }
+  }
+  if (std::signbit(x)) r.s = -r.s;
+  return r;
+}
+
 double qatan2(double y, double x) {
   if (std::isnan(x) || std::isnan(y)) return quiet_nan();
   if (y == 0) return std::copysign(1.0, x) > 0 ? y : std::copysign(PI_HI, y);

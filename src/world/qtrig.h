@@ -20,6 +20,14 @@ double qsin(double x);
 // cos x, |result| <= 1; qcos(-x) is exactly qcos(x).
 double qcos(double x);
 
+// The cosine and the sine of one angle, each bit for bit what qcos and qsin
+// give, for about the cost of one of them: the reduction is shared and the two
+// series run side by side.
+struct qtrig_direction {
+  double c, s;
+};
+qtrig_direction qcossin(double x);
+
 // The angle of the point (x, y) from the positive x axis, in [-pi, pi], with
 // the sign of y.
 double qatan2(double y, double x);

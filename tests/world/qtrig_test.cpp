@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "support/qtrig_checks.h"
@@ -222,6 +223,31 @@ TEST(QtrigRange, SinAndCosWithinOneAtan2WithinPi) {
     }
   }
   EXPECT_EQ(bad_angles, 0);
+}
+
+// qcossin shares the reduction of its two results: each must still be the
+// very bits of qcos and qsin, on the conformance grid, on every class of
+// double, and at the special inputs.
+TEST(QtrigCosSin, BitForBitTheSeparateFunctions) {
+  std::vector<double> xs = finite_patterns(7, 100000);
+  for (int i = 0; i < 1000000; i += 7) xs.push_back(static_cast<double>(i - 500000) * 0.08);
+  for (int j = 0; j < 100000; j += 7) xs.push_back(static_cast<double>(j - 50000) * 1234567.89);
+  for (std::uint64_t b : std::initializer_list<std::uint64_t>{
+           kQuietNan, 0xFFF80000DEADBEEFu, 0x7FF0000000000001u, 0x7FF0000000000000u,
+           0xFFF0000000000000u, 0x0000000000000000u, kMinusZero, 0x0000000000000001u,
+           0x800FFFFFFFFFFFFFu, 0x3E3FFFFFFFFFFFFFu, 0xBE40000000000000u}) {
+    xs.push_back(from_bits(b));
+  }
+  int differing = 0;
+  for (double x : xs) {
+    const qtrig_direction d = qcossin(x);
+    if ((bits_of(d.c) != bits_of(qcos(x)) || bits_of(d.s) != bits_of(qsin(x))) &&
+        ++differing <= 5) {
+      ADD_FAILURE() << "x = " << x << ": qcossin gives (" << d.c << ", " << d.s << "), qcos "
+                    << qcos(x) << ", qsin " << qsin(x);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // Accuracy: the distance from a long double reference (64-bit significand,
