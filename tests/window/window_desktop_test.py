@@ -9,6 +9,9 @@ Cases:
   fullscreen     F11 and Alt+Enter with no window manager: the window covers
                  the whole desktop with the picture centred at 2x, and comes
                  back to its place and size with the same picture.
+  fullscreen_wm  F11 and Alt+Enter under a small window manager of the test's
+                 own that answers fullscreen requests: the window covers the
+                 desktop with the picture centred, and comes back.
   fullscreen_burst
                  fifty toggles one after another and fifty in one burst: a key
                  typed afterwards is read within a second, the window ends as
@@ -142,22 +145,130 @@ def check_fullscreen_picture(session, windowed):
           "the fullscreen picture is not the window's picture centred at 2x")
 
 
+def check_toggles(s):
+    """With the help screen up, F11 and then Alt+Enter, each twice: fullscreen
+    with the picture centred, then the window back in its place with the same
+    picture."""
+    s.open_help()
+    place = geometry(s.env, s.window)
+    check(place[2:] == (1280, 960), "the window is %dx%d" % place[2:])
+    windowed = s.picture()
+    check_picture(windowed, 1280, 960)
+    for keys in (["F11"], ["alt+Return"]):
+        xdotool(s.env, "key", *keys)
+        check_fullscreen_picture(s, windowed)
+        xdotool(s.env, "key", *keys)
+        wait_for("the window back in its place after %s" % keys,
+                 lambda: geometry(s.env, s.window) == place)
+        time.sleep(0.5)
+        check(s.picture() == windowed, "the picture differs after fullscreen and back")
+
+
 def case_fullscreen(executable, workdir):
     with Session(executable, workdir) as s:
-        s.open_help()
-        place = geometry(s.env, s.window)
-        check(place[2:] == (1280, 960), "the window is %dx%d" % place[2:])
-        windowed = s.picture()
-        check_picture(windowed, 1280, 960)
-        for keys in (["F11"], ["alt+Return"]):
-            xdotool(s.env, "key", *keys)
-            check_fullscreen_picture(s, windowed)
-            xdotool(s.env, "key", *keys)
-            wait_for("the window back in its place after %s" % keys,
-                     lambda: geometry(s.env, s.window) == place)
-            time.sleep(0.5)
-            check(s.picture() == windowed, "the picture differs after fullscreen and back")
+        check_toggles(s)
         s.end_with_escape()
+
+
+class WindowManager:
+    """A window manager of the smallest kind, on its own connection and
+    thread: it announces itself, maps and configures what clients ask, and
+    answers _NET_WM_STATE fullscreen requests by covering the screen and
+    putting the window back."""
+
+    def __init__(self, display):
+        import threading
+
+        from Xlib import X, Xatom
+        from Xlib import display as xdisplay
+
+        self.X = X
+        self.connection = xdisplay.Display(display)
+        c = self.connection
+        screen = c.screen()
+        self.root = screen.root
+        self.size = (screen.width_in_pixels, screen.height_in_pixels)
+        self.atom = {name: c.intern_atom(name) for name in (
+            "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_WM_STATE",
+            "_NET_WM_STATE_FULLSCREEN", "_NET_WM_NAME", "UTF8_STRING")}
+        check_window = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        for w in (self.root, check_window):
+            w.change_property(self.atom["_NET_SUPPORTING_WM_CHECK"], Xatom.WINDOW, 32,
+                              [check_window.id])
+        check_window.change_property(self.atom["_NET_WM_NAME"], self.atom["UTF8_STRING"], 8,
+                                     b"test-wm")
+        self.root.change_property(self.atom["_NET_SUPPORTED"], Xatom.ATOM, 32,
+                                  [self.atom["_NET_WM_STATE"],
+                                   self.atom["_NET_WM_STATE_FULLSCREEN"]])
+        self.root.change_attributes(event_mask=X.SubstructureRedirectMask
+                                    | X.SubstructureNotifyMask)
+        c.sync()
+        self.saved = {}
+        self.requests = 0
+        self.running = True
+        self.thread = threading.Thread(target=self.loop, daemon=True)
+        self.thread.start()
+
+    def loop(self):
+        X = self.X
+        c = self.connection
+        while self.running:
+            if not c.pending_events():
+                time.sleep(0.005)
+                continue
+            e = c.next_event()
+            if e.type == X.MapRequest:
+                e.window.map()
+            elif e.type == X.ConfigureRequest:
+                values = {}
+                for name, bit in (("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
+                                  ("height", X.CWHeight)):
+                    if e.value_mask & bit:
+                        values[name] = getattr(e, name)
+                if values:
+                    e.window.configure(**values)
+            elif (e.type == X.ClientMessage
+                  and e.client_type == self.atom["_NET_WM_STATE"]):
+                action, first, second = e.data[1][:3]
+                if self.atom["_NET_WM_STATE_FULLSCREEN"] not in (first, second):
+                    continue
+                self.requests += 1
+                window = e.window
+                full = window.id in self.saved
+                want = {0: False, 1: True, 2: not full}[action]
+                if want and not full:
+                    g = window.get_geometry()
+                    self.saved[window.id] = (g.x, g.y, g.width, g.height)
+                    window.configure(x=0, y=0, width=self.size[0], height=self.size[1])
+                    window.change_property(self.atom["_NET_WM_STATE"], 4, 32,
+                                           [self.atom["_NET_WM_STATE_FULLSCREEN"]])
+                elif full and not want:
+                    x, y, w, h = self.saved.pop(window.id)
+                    window.configure(x=x, y=y, width=w, height=h)
+                    window.change_property(self.atom["_NET_WM_STATE"], 4, 32, [])
+            c.flush()
+
+    def close(self):
+        self.running = False
+        self.thread.join(timeout=5)
+        self.connection.close()
+
+
+def case_fullscreen_wm(executable, workdir):
+    holder = {}
+
+    def start_wm(display):
+        holder["wm"] = WindowManager(display)
+
+    with Session(executable, workdir, before=start_wm) as s:
+        wm = holder["wm"]
+        try:
+            check_toggles(s)
+            check(wm.requests >= 4, "the window manager was asked %d times for fullscreen, "
+                  "expected 4" % wm.requests)
+            s.end_with_escape()
+        finally:
+            wm.close()
 
 
 def case_fullscreen_burst(executable, workdir):
