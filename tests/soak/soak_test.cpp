@@ -5,6 +5,7 @@
 // pilot gone lame cannot pass for a soak. One more case fills a quadrant to
 // the array's 1000 objects and plays there.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/main_loop.h"
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int SHARDS = 24;
 constexpr int GAMES_PER_SHARD = 5;
+
+// A longer soak by hand: QPATROL_SOAK_GAMES=N plays N games a shard instead.
+int games_per_shard() {
+  const char *games = std::getenv("QPATROL_SOAK_GAMES");
+  const int n = games != nullptr ? std::atoi(games) : 0;
+  return n > 0 ? n : GAMES_PER_SHARD;
+}
 constexpr long long FRAMES_PER_GAME = 40000;
 // A game planned to end (Escape, the self-destruct) ends after this many polls or up to twice as
 // many.
@@ -180,8 +188,9 @@ TEST_P(Soak, EveryInvariantHoldsAfterEveryFrame) {
   constexpr soak_pilot::plan plans[] = {soak_pilot::plan::play_on, soak_pilot::plan::escape,
                                         soak_pilot::plan::escape_in_help, soak_pilot::plan::run_out,
                                         soak_pilot::plan::reckless};
-  for (int n = 0; n < GAMES_PER_SHARD; ++n) {
-    const std::int32_t seed = 7919 * (shard * GAMES_PER_SHARD + n) - 123456;
+  const int games = games_per_shard();
+  for (int n = 0; n < games; ++n) {
+    const std::int32_t seed = 7919 * (shard * games + n) - 123456;
     pilot.new_game(plans[(shard + n) % 5], PLANNED_END_AFTER);
     const std::string broken = play(seed, pilot, FRAMES_PER_GAME, totals, [] {});
     ASSERT_EQ(broken, "");
