@@ -88,7 +88,9 @@ void binary_stdout() {}
 #endif
 
 // The file `path` names: its symbolic links followed (a dangling link names
-// the file it would create), its folder resolved.
+// the file it would create), its folder resolved. For a file that exists the
+// system's own resolution (canonical) is used instead: a link to a pipe,
+// like /dev/fd/N, is no path of a file.
 fs::path resolve(const std::string &path) {
   std::error_code ec;
   fs::path target = path;
@@ -118,9 +120,9 @@ bool replay_output::open(const std::string &path, std::string *what) {
     binary_stdout();
     return true;
   }
+  // The system follows the links, /dev/stdout's and /dev/fd/N's included.
   std::error_code ec;
-  const fs::path target = resolve(path);
-  const fs::file_status status = fs::status(target, ec);
+  const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::directory) return fail(EISDIR, what);
   const bool exists = fs::exists(status);
   if (exists && status.type() != fs::file_type::regular) {
@@ -128,6 +130,8 @@ bool replay_output::open(const std::string &path, std::string *what) {
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr || fail(errno, what);
   }
+  fs::path target = exists ? fs::canonical(path, ec) : resolve(path);
+  if (exists && ec) target = resolve(path);
   if (exists && !writable(target.string())) return fail(EACCES, what);
   target_ = target.string();
   std::string hidden = ".";

@@ -144,6 +144,20 @@ TEST_F(OutputFile, ADeviceIsWrittenInPlaceAndItsFailureReportedWithItsOwnReason)
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST_F(OutputFile, APipeBehindALinkIsWrittenAsItIs) {
+  // /dev/fd/N (and /dev/stdout) are links to "pipe:[...]", which names no file.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string path = "/dev/fd/" + std::to_string(ends[1]);
+  std::string what;
+  ASSERT_TRUE(replay_write_file(path, "through\n", 8, &what)) << what;
+  close(ends[1]);
+  char got[16] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got), 8);
+  EXPECT_STREQ(got, "through\n");
+  close(ends[0]);
+}
+
 TEST_F(OutputFile, EveryRefusalSaysWhy) {
   std::string what;
   replay_output out;

@@ -193,12 +193,25 @@ CASES
       cmp -s "$file" "$scratch/$(basename "$file")" || fail "the failed --$what spoiled $file"
       [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "the failed --$what left files behind: $(ls -A "$dir")"
     done
+    # A pipe behind a link (/dev/stdout, a process substitution) is written as it is.
+    "$tool" --seed 2 --max-ticks 40 --trace /dev/stdout >"$scratch/stdout.trace"
+    [ $? = 3 ] || fail "--trace /dev/stdout failed"
+    "$tool" --seed 2 --max-ticks 40 --trace >(cat >"$scratch/substituted.trace")
+    [ $? = 3 ] || fail "--trace into a process substitution failed"
+    wait
     # A run that succeeds replaces the old files whole.
     "$tool" --seed 2 --max-ticks 40 --trace "$dir/good.trace" --screenshot "$dir/good.png"
     [ $? = 3 ] || fail "the run over the old files failed"
     "$tool" --seed 2 --max-ticks 40 --trace "$scratch/fresh.trace" --screenshot "$scratch/fresh.png"
     cmp -s "$dir/good.trace" "$scratch/fresh.trace" || fail "the trace written over the old one differs"
     cmp -s "$dir/good.png" "$scratch/fresh.png" || fail "the screenshot written over the old one differs"
+    cmp -s "$scratch/stdout.trace" "$scratch/fresh.trace" || fail "the trace on /dev/stdout differs"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      cmp -s "$scratch/substituted.trace" "$scratch/fresh.trace" && break
+      sleep 0.2
+    done
+    cmp -s "$scratch/substituted.trace" "$scratch/fresh.trace" ||
+      fail "the trace through a process substitution differs"
     [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "the run left files behind: $(ls -A "$dir")"
     echo "failed writes keep links, devices and the old files; good ones replace them whole"
     ;;
