@@ -55,6 +55,7 @@ std::uint32_t seed_landing_on(std::uint32_t value) {
 // drawn.
 TEST_F(EndTest, DestructionLeavesItsSparksAndMakesItsDraws) {
   const std::uint32_t seeds[] = {1u, 4242u, seed_landing_on(20000), seed_landing_on(500000)};
+  int erased_near_the_corner = 0;
   for (std::uint32_t seed : seeds) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const destruction_walk walk = walk_destruction(seed);
@@ -80,6 +81,7 @@ TEST_F(EndTest, DestructionLeavesItsSparksAndMakesItsDraws) {
           if (r > 501.0) ++sparks_beyond;
         } else if (c == 0) {
           ++erased;
+          if (r >= 495.0) ++erased_near_the_corner;
         } else if (c != 5) {
           ++other;
         }
@@ -91,6 +93,10 @@ TEST_F(EndTest, DestructionLeavesItsSparksAndMakesItsDraws) {
     // Erasures reach 2000 pixels out: the screen's far corner is eaten too.
     EXPECT_GT(count_pixels(0, 540, 380, 639, 479), 100);
   }
+  // The pixels 495 or more from the ship lie in the far corner alone, where few
+  // points land (7 over these seeds): the destruction skips the trigonometry
+  // only for points that cannot reach any pixel at all.
+  EXPECT_GT(erased_near_the_corner, 0);
 }
 
 TEST_F(EndTest, PowerBelowZeroPlaysTheDestructionFirst) {
