@@ -4,6 +4,7 @@
 #include "replay/output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +29,8 @@ namespace {
 #ifdef _WIN32
 int process_id() { return _getpid(); }
 
+void remove_file(const char *path) { _unlink(path); }
+
 // Creates `path`, which must not exist yet, for writing in binary mode.
 std::FILE *create_new(const std::string &path) {
   const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
@@ -51,6 +54,8 @@ void keep_mode(std::FILE *, const std::string &) {}
 void binary_stdout() { _setmode(_fileno(stdout), _O_BINARY); }
 #else
 int process_id() { return static_cast<int>(getpid()); }
+
+void remove_file(const char *path) { unlink(path); }
 
 std::FILE *create_new(const std::string &path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -86,6 +91,55 @@ void keep_mode(std::FILE *file, const std::string &old) {
 
 void binary_stdout() {}
 #endif
+
+// The temporary files of this process not yet renamed into place. A signal
+// that ends the run (Ctrl+C, a test's timeout) removes them before the
+// process goes; the handler reads only these fixed arrays.
+constexpr int PENDING = 4;
+constexpr std::size_t PENDING_PATH = 4096;
+char pending[PENDING][PENDING_PATH];
+volatile std::sig_atomic_t pending_used[PENDING];
+const int ENDING_SIGNALS[] = {
+    SIGINT,
+    SIGTERM,
+#ifndef _WIN32
+    SIGHUP,
+#endif
+};
+
+extern "C" void remove_pending(int signal_number) {
+  for (int i = 0; i < PENDING; ++i) {
+    if (pending_used[i] != 0) remove_file(pending[i]);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Books `name` for removal at a signal; the slot, or -1 when none is free.
+int hold(const std::string &name) {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    for (const int signal_number : ENDING_SIGNALS) {
+      // A signal the caller ignores (nohup) stays ignored.
+      if (std::signal(signal_number, remove_pending) == SIG_IGN) {
+        std::signal(signal_number, SIG_IGN);
+      }
+    }
+  }
+  if (name.size() >= PENDING_PATH) return -1;
+  for (int i = 0; i < PENDING; ++i) {
+    if (pending_used[i] != 0) continue;
+    std::memcpy(pending[i], name.c_str(), name.size() + 1);
+    pending_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void release(int slot) {
+  if (slot >= 0) pending_used[slot] = 0;
+}
 
 // The file `path` names: its symbolic links followed (a dangling link names
 // the file it would create), its folder resolved. For a file that exists the
@@ -143,6 +197,7 @@ bool replay_output::open(const std::string &path, std::string *what) {
     file_ = create_new(name);
     if (file_ != nullptr) {
       temporary_ = name;
+      slot_ = hold(name);
       if (exists) keep_mode(file_, target_);
       return true;
     }
@@ -171,6 +226,10 @@ bool replay_output::commit(std::string *what) {
     fs::rename(temporary_, target_, ec);
     if (ec) error_ = ec.value();
   }
+  if (error_ == 0) {
+    release(slot_);
+    slot_ = -1;
+  }
   if (error_ != 0) {
     const int error = error_;
     abandon();
@@ -186,6 +245,8 @@ void replay_output::abandon() {
   // Only the temporary file is ours to remove.
   if (!temporary_.empty()) std::remove(temporary_.c_str());
   temporary_.clear();
+  release(slot_);
+  slot_ = -1;
 }
 
 bool replay_output::fail(int error, std::string *what) {

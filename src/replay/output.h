@@ -3,7 +3,8 @@
 // written under a temporary name in its own folder and renamed into place
 // once it is whole, so a failed write never leaves half a file where a good
 // one stood; a device, a pipe or standard output is written as it is.
-// Nothing the tool did not create is ever removed.
+// Nothing the tool did not create is ever removed, and a run ended by a
+// signal (SIGINT, SIGTERM, SIGHUP) removes its temporary files as it goes.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,7 @@ class replay_output {
   std::string temporary_;  // the name written under; empty when written directly
   std::FILE *file_ = nullptr;
   int error_ = 0;  // errno of the first failed write
+  int slot_ = -1;  // where the temporary file is booked for removal at a signal
 };
 
 // Writes `bytes` as the whole of `path`, through a replay_output.

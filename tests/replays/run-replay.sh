@@ -213,6 +213,29 @@ CASES
     cmp -s "$scratch/substituted.trace" "$scratch/fresh.trace" ||
       fail "the trace through a process substitution differs"
     [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "the run left files behind: $(ls -A "$dir")"
+    # A run ended by a signal takes its temporary file with it. (SIGINT is left
+    # out: a shell without job control starts its background commands with
+    # SIGINT ignored, and the tool keeps an ignored signal ignored.)
+    for signal in TERM HUP; do
+      "$tool" --seed 3 --max-ticks 100000000 --trace "$dir/good.trace" &
+      pid=$!
+      for _ in $(seq 50); do
+        [ "$(ls -A "$dir" | wc -l)" = 3 ] && break
+        sleep 0.1
+      done
+      sleep 0.3
+      kill -s "$signal" "$pid"
+      for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -0 "$pid" 2>/dev/null && { kill -s KILL "$pid"; fail "SIG$signal did not end the run"; }
+      wait "$pid"
+      status=$?
+      [ "$status" -gt 128 ] || fail "the run stopped by SIG$signal exited $status"
+      [ "$(ls -A "$dir" | wc -l)" = 2 ] || fail "SIG$signal left files behind: $(ls -A "$dir")"
+      cmp -s "$dir/good.trace" "$scratch/fresh.trace" || fail "SIG$signal spoiled the old trace"
+    done
     echo "failed writes keep links, devices and the old files; good ones replace them whole"
     ;;
   same)
