@@ -1,6 +1,7 @@
 // Output files of qpatrol-replay. The few calls that differ between systems
-// (an exclusive create, the identity of a standard stream, write permission)
-// are the helpers at the top; the rest is std::filesystem and stdio.
+// (an exclusive create, the identity of a standard stream, write permission,
+// the removal of a file from a signal handler) are the helpers at the top;
+// the rest is std::filesystem, stdio and <csignal>.
 #include "replay/output.h"
 
 #include <cerrno>
