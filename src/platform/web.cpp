@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/key_echo.h"
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
 
@@ -122,36 +123,21 @@ double frame_deadline = 0;
 // without it (the help screen's loop) shows the screen and waits itself.
 bool paced_since_poll = true;
 
-// The test hook's key log (see the header paragraph), kept as the window
-// keeps its own: what this backend put into the buffer, and the buffer's
-// count when the log last looked.
+// The test hook (see the header paragraph) and its record of the keys that
+// inkey read, the same record as the window's key log.
 bool hooks = false;
-int sent[PLATFORM_KEY_BUFFER];
-int sent_head = 0;
-int sent_count = 0;
-int buffer_count_seen = 0;
+platform_key_echo key_echo;
 std::int64_t last_poll_tick = -1;
 
 void keylog_account() {
   if (!hooks) return;
-  int taken = buffer_count_seen - platform_key_count();
-  if (taken <= 0) return;
-  if (taken > sent_count) taken = sent_count;
   int codes[PLATFORM_KEY_BUFFER];
-  for (int i = 0; i < taken; ++i) {
-    codes[i] = sent[sent_head];
-    sent_head = (sent_head + 1) % PLATFORM_KEY_BUFFER;
-    --sent_count;
-  }
-  web_js_hook_keys(static_cast<double>(last_poll_tick), codes, taken);
-  buffer_count_seen = platform_key_count();
+  const int taken = key_echo.taken(codes);
+  if (taken > 0) web_js_hook_keys(static_cast<double>(last_poll_tick), codes, taken);
 }
 
 void push_code(int code) {
-  if (!platform_key_push(code) || !hooks) return;
-  sent[(sent_head + sent_count) % PLATFORM_KEY_BUFFER] = code;
-  ++sent_count;
-  buffer_count_seen = platform_key_count();
+  if (platform_key_push(code) && hooks) key_echo.sent_code(code);
 }
 
 void push_arrow(int code) {

@@ -30,6 +30,7 @@
 #endif
 
 #include "platform/backend.h"
+#include "platform/key_echo.h"
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
 
@@ -96,10 +97,7 @@ bool paced_since_poll = true;
 
 // The key log of the test hook (see the header paragraph).
 std::FILE *keylog = nullptr;
-int sent[PLATFORM_KEY_BUFFER];  // what this backend put into the buffer, oldest first
-int sent_head = 0;
-int sent_count = 0;
-int buffer_count_seen = 0;  // the buffer's count when the log last looked
+platform_key_echo key_echo;  // what this backend put into the buffer and inkey read
 std::int64_t last_poll_tick = -1;
 
 void window_shutdown();
@@ -185,30 +183,20 @@ bool x_toggle_fullscreen_alone() {
 }
 #endif
 
-// Books the codes that inkey took out of the buffer since the log last
-// looked. Only inkey reads the buffer and only this backend fills it, so the
-// drop in the buffer's count is the number of codes read, oldest first.
+// Books the codes that inkey took out of the buffer since the log last looked.
 void keylog_account() {
   if (keylog == nullptr) return;
-  int taken = buffer_count_seen - platform_key_count();
-  if (taken <= 0) return;
-  if (taken > sent_count) taken = sent_count;
+  int codes[PLATFORM_KEY_BUFFER];
+  const int taken = key_echo.taken(codes);
+  if (taken == 0) return;
   std::fprintf(keylog, "%lld", static_cast<long long>(last_poll_tick));
-  for (int i = 0; i < taken; ++i) {
-    std::fprintf(keylog, " %d", sent[sent_head]);
-    sent_head = (sent_head + 1) % PLATFORM_KEY_BUFFER;
-    --sent_count;
-  }
+  for (int i = 0; i < taken; ++i) std::fprintf(keylog, " %d", codes[i]);
   std::fputc('\n', keylog);
   std::fflush(keylog);
-  buffer_count_seen = platform_key_count();
 }
 
 void push_code(int code) {
-  if (!platform_key_push(code) || keylog == nullptr) return;
-  sent[(sent_head + sent_count) % PLATFORM_KEY_BUFFER] = code;
-  ++sent_count;
-  buffer_count_seen = platform_key_count();
+  if (platform_key_push(code) && keylog != nullptr) key_echo.sent_code(code);
 }
 
 void push_arrow(int code) {
@@ -220,9 +208,7 @@ void push_arrow(int code) {
 // alike: whatever waits is dropped, so that the very next poll reads Escape.
 void request_close() {
   platform_key_clear();
-  sent_head = 0;
-  sent_count = 0;
-  buffer_count_seen = 0;
+  key_echo.clear();
   push_code(KEY_ESCAPE);
 }
 

@@ -2,6 +2,7 @@
 // arrows as a leading 0 and their code, a full buffer dropping new codes.
 #include <vector>
 
+#include "platform/key_echo.h"
 #include "support/world.h"
 
 namespace {
@@ -93,6 +94,42 @@ TEST_F(Keyboard, EveryPollIsOneTickAndTheBackendSeesItFirst) {
   EXPECT_EQ(inkey(), 0);
   EXPECT_EQ(seen_ticks, (std::vector<std::int64_t>{0, 1, 2}));
   EXPECT_EQ(platform_ticks(), 3);
+}
+
+// The test hooks' key record reports exactly the codes each poll read, in
+// order, across polls that read nine, a split arrow, and a cleared buffer.
+TEST_F(Keyboard, TheKeyRecordGivesWhatEachPollRead) {
+  platform_key_echo echo;
+  echo.clear();
+  int codes[PLATFORM_KEY_BUFFER];
+  const auto push = [&echo](int code) {
+    if (platform_key_push(code)) echo.sent_code(code);
+  };
+  const auto read = [&]() {
+    const int n = echo.taken(codes);
+    return std::vector<int>(codes, codes + n);
+  };
+
+  EXPECT_EQ(read(), std::vector<int>{});  // nothing sent, nothing read
+  for (int code : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}) push(code);
+  push(0);
+  push(72);
+  EXPECT_EQ(read(), std::vector<int>{});  // sent but not yet read
+  EXPECT_EQ(inkey(), 'i');
+  EXPECT_EQ(read(), (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}));
+  EXPECT_EQ(inkey(), 72);
+  EXPECT_EQ(read(), (std::vector<int>{'j', 0, 72}));
+  EXPECT_EQ(inkey(), 0);
+  EXPECT_EQ(read(), std::vector<int>{});
+
+  // Codes the full buffer refused are not recorded; a clear forgets the rest.
+  for (int i = 0; i < PLATFORM_KEY_BUFFER + 3; ++i) push(100 + i);
+  EXPECT_EQ(echo.count, PLATFORM_KEY_BUFFER);
+  platform_key_clear();
+  echo.clear();
+  push(27);
+  EXPECT_EQ(inkey(), 27);
+  EXPECT_EQ(read(), std::vector<int>{27});
 }
 
 }  // namespace
