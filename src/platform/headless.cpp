@@ -27,11 +27,13 @@ void backend_poll(std::int64_t tick) {
   if (hooks.poll != nullptr) hooks.poll(tick);
 }
 
+void backend_present_and_wait() {}
+
 void backend_frame_end() {
   if (hooks.frame_end != nullptr) hooks.frame_end();
 }
 
-void backend_present_paced() {}
+void backend_take_events() {}
 
 void backend_exit(int status) {
   if (hooks.exit != nullptr) hooks.exit(status);

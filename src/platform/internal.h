@@ -8,3 +8,6 @@ void platform_surface_reset();
 // services.cpp: the backend's poll that starts every inkey call, with the
 // number of polls made before it; counts this one.
 void platform_poll();
+// services.cpp: the screen has just been shown and paced (a new screen
+// counts as one), so the next key poll does not wait first.
+void platform_paced_now();

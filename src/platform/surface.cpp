@@ -43,6 +43,7 @@ void initgraph(int *driver, int *mode, const char *path) {
   (void)path;
   graph_reason[0] = '\0';
   graph_error = backend_open(graph_reason, sizeof graph_reason) ? 0 : -1;
+  platform_paced_now();
 }
 
 int graphresult() { return graph_error; }

@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/frame_pace.h"
 #include "platform/key_echo.h"
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
@@ -119,9 +120,6 @@ double presents = 0;
 
 // Pace, in milliseconds of the page's clock.
 double frame_deadline = 0;
-// True when the screen was shown and paced since the last key poll; a poll
-// without it (the help screen's loop) shows the screen and waits itself.
-bool paced_since_poll = true;
 
 // The test hook (see the header paragraph) and its record of the keys that
 // inkey read, the same record as the window's key log.
@@ -198,20 +196,10 @@ void present() {
 }
 
 // Sleeps until the current frame's time is up and starts the next one, on
-// the window's schedule: a late frame keeps it (the next one is shorter),
-// a long stall starts it afresh. The sleep is never skipped, even when the
-// frame is late: the browser needs its turn to paint and to deliver keys.
+// the window's schedule (frame_pace.h). The sleep is never skipped, even when
+// the frame is late: the browser needs its turn to paint and to deliver keys.
 void wait_for_next_frame() {
-  const double now = emscripten_get_now();
-  double ms = 0;
-  if (now < frame_deadline) {
-    ms = frame_deadline - now;
-    frame_deadline += WEB_FRAME_PERIOD_MS;
-  } else if (now - frame_deadline < WEB_FRAME_PERIOD_MS) {
-    frame_deadline += WEB_FRAME_PERIOD_MS;
-  } else {
-    frame_deadline = now + WEB_FRAME_PERIOD_MS;
-  }
+  const double ms = frame_pace_wait(emscripten_get_now(), frame_deadline, WEB_FRAME_PERIOD_MS);
   // Timers count whole milliseconds and never fire early: round up, so that
   // the game never runs ahead of its schedule.
   emscripten_sleep(static_cast<unsigned>(ms + 0.999));
@@ -244,36 +232,24 @@ bool backend_open(char *reason, std::size_t size) {
   opened = true;
   canvas_stale = true;
   frame_deadline = emscripten_get_now() + WEB_FRAME_PERIOD_MS;
-  paced_since_poll = true;
   return true;
 }
 
 void backend_poll(std::int64_t tick) {
-  if (!paced_since_poll) {
-    // Polls with no frame between them (the help screen's loop): show what
-    // the last key drew, then wait a frame period instead of spinning.
-    present();
-    wait_for_next_frame();
-  }
-  paced_since_poll = false;
   if (hooks) web_js_hook_poll(static_cast<double>(tick));
   pump_keys();
   last_poll_tick = tick;
 }
 
-void backend_frame_end() {
+void backend_present_and_wait() {
   present();
   wait_for_next_frame();
-  paced_since_poll = true;
 }
 
-void backend_present_paced() {
-  present();
-  wait_for_next_frame();
-  // Keys pressed during a long drawing wait in the buffer, as in the window.
-  pump_keys();
-  paced_since_poll = true;
-}
+void backend_frame_end() {}
+
+// Keys pressed during a long drawing wait in the buffer, as in the window.
+void backend_take_events() { pump_keys(); }
 
 void backend_exit(int status) {
   web_game_over(status);

@@ -30,6 +30,7 @@
 #endif
 
 #include "platform/backend.h"
+#include "platform/frame_pace.h"
 #include "platform/key_echo.h"
 #include "platform/platform.h"
 #include "platform/screen_expand.h"
@@ -91,9 +92,6 @@ SDL_Surface *staging = nullptr;
 // Pace, in performance-counter units.
 Uint64 frame_period = 0;
 Uint64 frame_deadline = 0;  // when the current frame's time is up
-// True when the screen was shown and paced since the last key poll; a poll
-// without it (the help screen's loop) shows the screen and waits itself.
-bool paced_since_poll = true;
 
 // The key log of the test hook (see the header paragraph).
 std::FILE *keylog = nullptr;
@@ -480,21 +478,13 @@ void hold_while_paused() {
   frame_deadline = SDL_GetPerformanceCounter() + frame_period;
 }
 
-// Sleeps until the current frame's time is up and starts the next one. A
-// frame that ran a little late keeps the schedule (the next one is shorter);
-// after a long stall the schedule starts afresh instead of rushing frames.
+// Sleeps until the current frame's time is up and starts the next one
+// (frame_pace.h has the schedule).
 void wait_for_next_frame() {
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (now < frame_deadline) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 ms = ((frame_deadline - now) * 1000 + frequency - 1) / frequency;
-    SDL_Delay(static_cast<Uint32>(ms));
-    frame_deadline += frame_period;
-  } else if (now - frame_deadline < frame_period) {
-    frame_deadline += frame_period;
-  } else {
-    frame_deadline = now + frame_period;
-  }
+  const Uint64 wait = frame_pace_wait(SDL_GetPerformanceCounter(), frame_deadline, frame_period);
+  if (wait == 0) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  SDL_Delay(static_cast<Uint32>((wait * 1000 + frequency - 1) / frequency));
 }
 
 void window_shutdown() {
@@ -608,39 +598,26 @@ bool backend_open(char *reason, std::size_t size) {
 
   frame_period = SDL_GetPerformanceFrequency() / WINDOW_FRAMES_PER_SECOND;
   frame_deadline = SDL_GetPerformanceCounter() + frame_period;
-  paced_since_poll = true;
   present();
   return true;
 }
 
 void backend_poll(std::int64_t tick) {
-  if (!paced_since_poll) {
-    // Polls with no frame between them (the help screen's loop): show what
-    // the last key drew, then wait a frame period instead of spinning.
-    present();
-    wait_for_next_frame();
-  }
-  paced_since_poll = false;
-  pump_events();
-  hold_while_paused();
+  backend_take_events();
   last_poll_tick = tick;
 }
 
-void backend_frame_end() {
-  // Present first: everything drawn in the frame, the key command's own
-  // drawing included, is on the screen before the wait.
+void backend_present_and_wait() {
   present();
   wait_for_next_frame();
-  paced_since_poll = true;
 }
 
-void backend_present_paced() {
-  present();
-  wait_for_next_frame();
-  // Keep the window answering during a long drawing; keys wait in the buffer.
+void backend_frame_end() {}
+
+// Keep the window answering during a long drawing; keys wait in the buffer.
+void backend_take_events() {
   pump_events();
   hold_while_paused();
-  paced_since_poll = true;
 }
 
 void backend_exit(int status) {
