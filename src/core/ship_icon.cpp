@@ -3,17 +3,18 @@
 
 #include <cstring>
 
+#include "display/display.h"
 #include "helm/helm.h"
 #include "platform/platform.h"
 #include "world/state.h"
 
 namespace {
 
-// The glyph is drawn at the ship's place on the screen; this box around it
+// The glyph is drawn at the ship's place on the sensor; this box around it
 // holds the whole glyph at any heading.
 constexpr int GLYPH_BOX = 40;
-constexpr int GLYPH_LEFT = 211 - GLYPH_BOX / 2;
-constexpr int GLYPH_TOP = 211 - GLYPH_BOX / 2;
+constexpr int GLYPH_LEFT = SRS_CENTRE - GLYPH_BOX / 2;
+constexpr int GLYPH_TOP = SRS_CENTRE - GLYPH_BOX / 2;
 constexpr int ICON_GLYPH_SIDE = SHIP_ICON_SIDE / 2;
 
 }  // namespace

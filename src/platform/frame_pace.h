@@ -1,6 +1,11 @@
-// The fixed pace's schedule, shared by the backends that keep one (the
-// window in performance-counter units, the page in milliseconds).
+// The fixed pace of the backends that show the game to a player (the window
+// in performance-counter units, the page in milliseconds): its rate and its
+// schedule. The game itself has no timer (every rate of it is a rate per
+// frame), so these backends are the only places that know about time.
 #pragma once
+
+// The game's pace, and the only frame rate anywhere.
+constexpr int FRAMES_PER_SECOND = 30;
 
 // Starts the next frame's time and returns how long to wait for the current
 // one to be up (0 when it already is). A frame that ran a little late keeps

@@ -103,8 +103,7 @@ EM_JS(void, web_js_hook_present, (double count), {
 
 namespace {
 
-constexpr int WEB_FRAMES_PER_SECOND = 30;
-constexpr double WEB_FRAME_PERIOD_MS = 1000.0 / WEB_FRAMES_PER_SECOND;
+constexpr double WEB_FRAME_PERIOD_MS = 1000.0 / FRAMES_PER_SECOND;
 
 bool opened = false;
 bool ended = false;

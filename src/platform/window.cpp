@@ -1,7 +1,6 @@
 // The window backend: the game's screen in an SDL2 window, the keyboard's
 // events into the shared key buffer, and the fixed pace of 30 frames per
-// second. The game itself has no timer (every rate of it is a rate per
-// frame), so this file is the only place that knows about time.
+// second (frame_pace.h).
 //
 // Test-only facility: when the environment variable QPATROL_TEST_KEYLOG names
 // a file, every key poll that took codes out of the key buffer appends one
@@ -45,8 +44,6 @@ inline void window_timing_presented(bool) {}
 
 namespace {
 
-// The game's pace in the window, and the only frame rate anywhere.
-constexpr int WINDOW_FRAMES_PER_SECOND = 30;
 constexpr char WINDOW_TITLE[] = "Quadrant Patrol";
 constexpr char WINDOW_TITLE_PAUSED[] = "Quadrant Patrol (paused)";
 // Room left above the first window for a title bar, whose height is not known
@@ -596,7 +593,7 @@ bool backend_open(char *reason, std::size_t size) {
   if (SDL_ShowCursor(SDL_DISABLE) < 0) return fail(reason, size);
   SDL_StartTextInput();
 
-  frame_period = SDL_GetPerformanceFrequency() / WINDOW_FRAMES_PER_SECOND;
+  frame_period = SDL_GetPerformanceFrequency() / FRAMES_PER_SECOND;
   frame_deadline = SDL_GetPerformanceCounter() + frame_period;
   present();
   return true;
