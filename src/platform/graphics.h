@@ -1,8 +1,8 @@
 // The game's graphics and keyboard services: a 640 x 480 screen of colour
 // indices with the drawing operations the game calls, the key buffer read by
 // kbhit/getch, and the game's own thin layer over them (turn_graphics_on,
-// inkey). Nothing here knows SDL; the backends (window, headless) sit behind
-// backend.h.
+// inkey). Nothing here knows SDL or the browser; the backends (window, web
+// page, headless) sit behind backend.h.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The key buffer (32 codes, a code arriving when it is full is dropped), the
 // console calls kbhit and getch over it, and the game's key poll inkey. The
-// backends fill the buffer: the window from its key events, headless from a
-// key script or a test.
+// backends fill the buffer: the window from its key events, the web page from
+// the page's key queue, headless from a key script or a test.
 #include "platform/internal.h"
 #include "platform/platform.h"
 

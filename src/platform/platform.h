@@ -35,11 +35,11 @@ int platform_key_count();
 std::int64_t platform_ticks();
 
 // The end of a frame: the backend shows the screen and keeps the pace (the
-// window waits for the next frame time; headless returns at once).
+// window and the page wait for the next frame time; headless returns at once).
 void platform_frame_end();
 // A paced present for long drawings that a player must see build up without
-// a key poll in between (the window shows the screen and waits one frame
-// period; headless does nothing).
+// a key poll in between (the window and the page show the screen and wait one
+// frame period; headless does nothing).
 void platform_present_paced();
 // Ends the program at once with `status` (Escape in the help screen).
 [[noreturn]] void platform_exit(int status);

@@ -34,12 +34,13 @@ constexpr int PLANETS = 5000;
 constexpr int MINOR_OBJECTS = 312500;
 constexpr int MINOR_CAP = 800;  // per quadrant
 
-// One coordinate as the sum of two uniform values 0..n-1. The two draws are
-// sequenced explicitly: the order of the operands of + is not fixed in C++.
+// A count that a kill lowers: never below 0.
 void lower(std::uint16_t &count) {
   if (count > 0) --count;
 }
 
+// One coordinate as the sum of two uniform values 0..n-1. The two draws are
+// sequenced explicitly: the order of the operands of + is not fixed in C++.
 int triangular(int n) {
   const int first = core_rand() % n;
   const int second = core_rand() % n;
