@@ -11,8 +11,6 @@
 //       Blank lines and lines starting with # are skipped.
 //
 // Exit status 0, or 1 with the reason on the error stream.
-#include <png.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -53,13 +51,12 @@ struct picture {
 };
 
 bool write_png(const char *path, const picture &p) {
-  std::vector<png_byte> rgb;
-  rgb.reserve(p.pixels.size() * 3);
-  for (const std::uint8_t index : p.pixels) {
-    const std::uint32_t c = PLATFORM_PALETTE[index & 15];
-    rgb.push_back(static_cast<png_byte>(c >> 16));
-    rgb.push_back(static_cast<png_byte>(c >> 8));
-    rgb.push_back(static_cast<png_byte>(c));
+  std::vector<std::uint8_t> png;
+  char reason[256];
+  if (!platform_png_encode_indices(p.pixels.data(), p.width, p.height, &png, reason,
+                                   sizeof reason)) {
+    std::fprintf(stderr, "qpatrol-pictures: %s cannot be written: %s\n", path, reason);
+    return false;
   }
   std::FILE *file = std::fopen(path, "wb");
   if (file == nullptr) {
@@ -67,18 +64,11 @@ bool write_png(const char *path, const picture &p) {
                  std::strerror(errno));
     return false;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(p.width);
-  image.height = static_cast<png_uint_32>(p.height);
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     std::fprintf(stderr, "qpatrol-pictures: %s cannot be written: %s\n", path,
-                 written ? std::strerror(errno) : image.message);
-    png_image_free(&image);
+                 std::strerror(errno));
     return false;
   }
   return true;

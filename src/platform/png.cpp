@@ -23,22 +23,20 @@ png_image blank_image() {
 
 bool platform_png_available() { return true; }
 
-bool platform_png_encode(const platform_screen_t &screen, std::vector<std::uint8_t> *png,
-                         char *reason, std::size_t size) {
-  std::vector<png_byte> rgb(RGB_BYTES);
-  std::size_t at = 0;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < SCREEN_WIDTH; ++x) {
-      // The surface keeps indices 0..15; the mask guards the table all the same.
-      const std::uint32_t c = PLATFORM_PALETTE[screen[y][x] & 15];
-      rgb[at++] = static_cast<png_byte>(c >> 16);
-      rgb[at++] = static_cast<png_byte>(c >> 8);
-      rgb[at++] = static_cast<png_byte>(c);
-    }
+bool platform_png_encode_indices(const std::uint8_t *indices, int width, int height,
+                                 std::vector<std::uint8_t> *png, char *reason, std::size_t size) {
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<png_byte> rgb(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    // The surface keeps indices 0..15; the mask guards the table all the same.
+    const std::uint32_t c = PLATFORM_PALETTE[indices[i] & 15];
+    rgb[3 * i] = static_cast<png_byte>(c >> 16);
+    rgb[3 * i + 1] = static_cast<png_byte>(c >> 8);
+    rgb[3 * i + 2] = static_cast<png_byte>(c);
   }
   png_image image = blank_image();
-  image.width = SCREEN_WIDTH;
-  image.height = SCREEN_HEIGHT;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   // Into memory: libpng's own file writer removes the path it was given when
   // a write fails, which may be a device or a link that is not ours.
@@ -53,6 +51,12 @@ bool platform_png_encode(const platform_screen_t &screen, std::vector<std::uint8
   std::snprintf(reason, size, "%s", image.message);
   png_image_free(&image);
   return false;
+}
+
+bool platform_png_encode(const platform_screen_t &screen, std::vector<std::uint8_t> *png,
+                         char *reason, std::size_t size) {
+  return platform_png_encode_indices(&screen[0][0], SCREEN_WIDTH, SCREEN_HEIGHT, png, reason,
+                                     size);
 }
 
 bool platform_png_read(const char *path, platform_screen_t &screen, char *reason,

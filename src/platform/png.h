@@ -14,6 +14,10 @@
 // `reason` (at most `size` bytes) when it cannot.
 bool platform_png_encode(const platform_screen_t &screen, std::vector<std::uint8_t> *png,
                          char *reason, std::size_t size);
+// The same for any picture of colour indices: `width` x `height` of them,
+// row by row from the top left (qpatrol-pictures' larger pictures).
+bool platform_png_encode_indices(const std::uint8_t *indices, int width, int height,
+                                 std::vector<std::uint8_t> *png, char *reason, std::size_t size);
 
 // Reads a 640 x 480 picture back into colour indices. Returns false, with the
 // reason, when the file cannot be read, has another size, or holds a colour

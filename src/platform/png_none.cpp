@@ -17,6 +17,12 @@ bool platform_png_encode(const platform_screen_t &, std::vector<std::uint8_t> *,
   return false;
 }
 
+bool platform_png_encode_indices(const std::uint8_t *, int, int, std::vector<std::uint8_t> *,
+                                 char *reason, std::size_t size) {
+  std::snprintf(reason, size, "%s", NO_PNG);
+  return false;
+}
+
 bool platform_png_read(const char *, platform_screen_t &, char *reason, std::size_t size) {
   std::snprintf(reason, size, "%s", NO_PNG);
   return false;
