@@ -101,3 +101,26 @@ inline void screen_expand(const platform_screen_t &screen, const std::uint32_t (
                           int scale, void *out, std::size_t pitch_bytes) {
   screen_expand_rows(screen, palette, scale, 0, SCREEN_HEIGHT, out, pitch_bytes);
 }
+
+// The present path's walk over what changed: every run of consecutive screen
+// rows that differ from `shown` (with `all`, every row, as one run) is copied
+// into `shown` and handed to `run(first, end)`, rows first to end - 1, top
+// first. A still screen costs one comparison a row.
+template <typename Run>
+void screen_changed_runs(const platform_screen_t &screen, platform_screen_t &shown, bool all,
+                         Run run) {
+  const auto changed = [&](int y) {
+    return all || std::memcmp(screen[y], shown[y], SCREEN_WIDTH) != 0;
+  };
+  int y = 0;
+  while (y < SCREEN_HEIGHT) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < SCREEN_HEIGHT && changed(y)) ++y;
+    std::memcpy(shown[first], screen[first], static_cast<std::size_t>(y - first) * SCREEN_WIDTH);
+    run(first, y);
+  }
+}

@@ -26,7 +26,6 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/frame_pace.h"
@@ -181,13 +180,13 @@ void present() {
   const platform_screen_t &screen = platform_screen();
   int first = SCREEN_HEIGHT;
   int end = 0;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    if (!canvas_stale && std::memcmp(screen[y], shown[y], SCREEN_WIDTH) == 0) continue;
-    screen_expand_rows(screen, palette, 1, y, y + 1, picture, sizeof picture[0]);
-    std::memcpy(shown[y], screen[y], SCREEN_WIDTH);
-    if (first > y) first = y;
-    end = y + 1;
-  }
+  // A run of rows at a time: each call of screen_expand_rows builds its
+  // tables first, which for a single row costs more than the row itself.
+  screen_changed_runs(screen, shown, canvas_stale, [&](int run_first, int run_end) {
+    screen_expand_rows(screen, palette, 1, run_first, run_end, picture, sizeof picture[0]);
+    if (first > run_first) first = run_first;
+    end = run_end;
+  });
   canvas_stale = false;
   if (first < end) web_js_present(picture, SCREEN_WIDTH, SCREEN_HEIGHT, first, end);
   presents += 1;

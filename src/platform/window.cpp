@@ -420,22 +420,11 @@ void present() {
   auto *corner = static_cast<std::uint8_t *>(surface->pixels) +
                  static_cast<std::size_t>(top) * static_cast<std::size_t>(surface->pitch) +
                  static_cast<std::size_t>(left) * 4;
-  int y = 0;
-  while (y < SCREEN_HEIGHT) {
-    if (!window_stale && std::memcmp(screen[y], shown[y], SCREEN_WIDTH) == 0) {
-      ++y;
-      continue;
-    }
-    const int first = y;
-    while (y < SCREEN_HEIGHT &&
-           (window_stale || std::memcmp(screen[y], shown[y], SCREEN_WIDTH) != 0)) {
-      ++y;
-    }
-    screen_expand_rows(screen, palette, scale, first, y, corner,
+  screen_changed_runs(screen, shown, window_stale, [&](int first, int end) {
+    screen_expand_rows(screen, palette, scale, first, end, corner,
                        static_cast<std::size_t>(surface->pitch));
-    std::memcpy(shown[first], screen[first], static_cast<std::size_t>(y - first) * SCREEN_WIDTH);
-    runs[run_count++] = {left, top + first * scale, SCREEN_WIDTH * scale, (y - first) * scale};
-  }
+    runs[run_count++] = {left, top + first * scale, SCREEN_WIDTH * scale, (end - first) * scale};
+  });
   SDL_UnlockSurface(surface);
   int updated = 0;
   if (window_stale) {

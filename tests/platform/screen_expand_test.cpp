@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/world.h"
@@ -103,6 +105,41 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScreenExpansion,
                            name += std::to_string(param_info.param.end);
                            return name;
                          });
+
+// The present's walk hands over each run of changed rows once, top first,
+// and leaves the shown copy equal to the screen: a run cut short or merged
+// across an unchanged row would send too little or repaint too much.
+struct runs_case {
+  const char *name;
+  std::vector<int> changed;  // rows that differ from what was shown
+  bool all;
+  std::vector<std::pair<int, int>> runs;  // (first, end) as handed over
+};
+
+TEST(ScreenChangedRuns, EachRunOfChangedRowsOnceAndTheCopyUpToDate) {
+  const std::vector<runs_case> cases = {
+      {"a still screen", {}, false, {}},
+      {"a still screen repainted whole", {}, true, {{0, SCREEN_HEIGHT}}},
+      {"one row at each edge", {0, SCREEN_HEIGHT - 1}, false, {{0, 1}, {479, 480}}},
+      {"runs split by one unchanged row", {3, 4, 5, 7, 8}, false, {{3, 6}, {7, 9}}},
+      {"changed rows inside a whole repaint", {10, 200}, true, {{0, SCREEN_HEIGHT}}},
+  };
+  static platform_screen_t screen;
+  static platform_screen_t shown;
+  for (const runs_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+      for (int x = 0; x < SCREEN_WIDTH; ++x)
+        screen[y][x] = shown[y][x] = static_cast<std::uint8_t>((x + y) & 15);
+    // One pixel changed, far from the start of the row.
+    for (const int y : c.changed) screen[y][SCREEN_WIDTH - 2] ^= 1;
+    std::vector<std::pair<int, int>> got;
+    screen_changed_runs(screen, shown, c.all,
+                        [&got](int first, int end) { got.emplace_back(first, end); });
+    EXPECT_EQ(got, c.runs);
+    EXPECT_EQ(std::memcmp(screen, shown, sizeof screen), 0);
+  }
+}
 
 TEST(PlatformPalette, IsTheGamesSixteenColours) {
   for (int i = 0; i < 16; ++i) {
