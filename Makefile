@@ -88,8 +88,13 @@ test-web: web release
 	    node --test tests/web/web_test.mjs; \
 	else echo "test-web: skipped, Chromium is not installed"; fi
 
+# The page's pace, CPU and load time, then its busy time per frame against
+# builds of the same game without the timer's idle wait and without Asyncify.
+bench-web: export NODE_PATH := /usr/share/nodejs
 bench-web: web
+	cmake --build $(WEB) -j $(JOBS) --target qpatrol-web-unpaced qpatrol-web-no-wait
 	node bench/web_page.mjs
+	node bench/web_asyncify.mjs --builds $(WEB)
 
 test: test-release test-asan test-web
 

@@ -1,8 +1,8 @@
 // Measures the game's web page in headless Chromium (`make bench-web`): the
-// intervals between presents over SECONDS of play and with the help screen
-// up, the CPU time the page's renderer process used meanwhile, the time from
-// the start of the page's load to its first frame, and the sizes of what the
-// server sends. With --screenshots DIR it also writes the page at two window
+// intervals between presents over SECONDS of play, with the help screen up,
+// and in play behind another tab, the CPU time the page's renderer process
+// used meanwhile, the time from the start of the page's load to its first
+// frame, and the sizes of what the server sends. With --screenshots DIR it also writes the page at two window
 // sizes (docs/web-*.png).
 //
 //   node bench/web_page.mjs [--seconds N] [--window WIDTHxHEIGHT] [--screenshots DIR]
@@ -11,7 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  SITE, launchBrowser, newPage, prepareGame, serveSite,
+  SITE, launchBrowser, launchPlayerBrowser, newPage, prepareGame, serveSite,
 } from '../tests/web/support.mjs';
 
 const args = process.argv.slice(2);
@@ -122,6 +122,30 @@ try {
   await measure(page, 'help screen');
   if (problems.length) console.log('problems:', problems);
   await page.close();
+
+  // In play behind another tab of the same window, in Chromium as a player
+  // runs it (Playwright's launch keeps every page visible and unthrottled).
+  const player = await launchPlayerBrowser();
+  try {
+    const {page: hidden, problems: hiddenProblems} = await newPage(player.context);
+    await hidden.setViewportSize({width: windowWidth, height: windowHeight});
+    await prepareGame(hidden, 1766390400);
+    await hidden.goto(site.url);
+    await hidden.waitForFunction(() => window.qpatrolTest.presents >= 1);
+    const front = await player.context.newPage();
+    await front.goto('about:blank');
+    await front.bringToFront();
+    for (let i = 0; i < 50; ++i) {
+      if (await hidden.evaluate(() => document.visibilityState) === 'hidden') break;
+      await front.waitForTimeout(100);
+    }
+    console.log(`behind another tab: the page is ${
+      await hidden.evaluate(() => document.visibilityState)}`);
+    await measure(hidden, 'in play, hidden');
+    if (hiddenProblems.length) console.log('problems:', hiddenProblems);
+  } finally {
+    await player.close();
+  }
 
   if (screenshots) {
     fs.mkdirSync(screenshots, {recursive: true});

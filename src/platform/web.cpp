@@ -198,9 +198,20 @@ void present() {
 // the frame is late: the browser needs its turn to paint and to deliver keys.
 void wait_for_next_frame() {
   const double ms = frame_pace_wait(emscripten_get_now(), frame_deadline, WEB_FRAME_PERIOD_MS);
+#if defined(QPATROL_WEB_UNPACED)
+  // Measuring builds (bench/web_asyncify.mjs): the same frames with no sleep
+  // at all, run straight through in one call from the page ...
+  static_cast<void>(ms);
+#elif defined(QPATROL_WEB_NO_WAIT)
+  // ... or with every sleep of no time: the page's turn and Asyncify's
+  // unwinding and rewinding at every frame, without the idle time between.
+  static_cast<void>(ms);
+  emscripten_sleep(0);
+#else
   // Timers count whole milliseconds and never fire early: round up, so that
   // the game never runs ahead of its schedule.
   emscripten_sleep(static_cast<unsigned>(ms + 0.999));
+#endif
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What the page's tests and its measurements share: a static server for the
 // built page on 127.0.0.1, headless Chromium, the native replay tool, and the
 // game's screen read back from the canvas.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -31,13 +32,17 @@ const TYPES = {
 };
 
 // Serves SITE on 127.0.0.1 at a port the system picks; resolves to
-// {url, close}.
-export async function serveSite() {
+// {url, close}. `from` names another folder for some of its files (a
+// measuring build's qpatrol.js and qpatrol.wasm, say): {folder, files}.
+// `headers` go with every response.
+export async function serveSite({from = null, headers = {}} = {}) {
   const server = http.createServer((request, response) => {
     let file = path.join(SITE, path.normalize(decodeURIComponent(new URL(request.url,
                                                                          'http://x').pathname)));
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    if (!file.startsWith(SITE)) {
+    if (from && from.files.includes(path.relative(SITE, file))) {
+      file = path.join(from.folder, path.relative(SITE, file));
+    } else if (!file.startsWith(SITE)) {
       response.writeHead(403).end();
       return;
     }
@@ -49,6 +54,7 @@ export async function serveSite() {
       response.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
+        ...headers,
       });
       response.end(data);
     });
@@ -82,8 +88,53 @@ export function launchBrowser() {
   });
 }
 
+// Chromium as a player runs it, for what Playwright's own launch changes: its
+// flags turn off the throttling of timers in hidden pages, and each page it
+// opens keeps the focus emulated, which holds the page visible. So this
+// starts Chromium itself (headless, without those flags) and drives it over
+// the DevTools protocol, with Playwright's page defaults off. Resolves to
+// {context, close}; the context's pages are tabs of one window.
+export async function launchPlayerBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qpatrol-chromium-'));
+  const child = spawn(chromiumPath(), [
+    '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank',
+  ], {stdio: ['ignore', 'ignore', 'pipe']});
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const remove = () => fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+  try {
+    const endpoint = await new Promise((resolve, reject) => {
+      let text = '';
+      child.stderr.on('data', (data) => {
+        text += data;
+        const found = /DevTools listening on (ws:\S+)/.exec(text);
+        if (found) resolve(found[1]);
+      });
+      child.once('exit', () => reject(new Error(`Chromium ended before it listened: ${text}`)));
+      child.once('error', reject);
+    });
+    const browser = await chromium.connectOverCDP({endpointURL: endpoint, noDefaults: true});
+    return {
+      context: browser.contexts()[0],
+      close: async () => {
+        await browser.close().catch(() => {});
+        child.kill();
+        await exited;
+        remove();
+      },
+    };
+  } catch (error) {
+    child.kill();
+    await exited;
+    remove();
+    throw error;
+  }
+}
+
 // A page that records every console error, uncaught exception and failed
 // request into `problems`.
+// `browser` may also be a browser context.
 export async function newPage(browser, options = {}) {
   const page = await browser.newPage(options);
   const problems = [];

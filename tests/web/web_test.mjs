@@ -10,8 +10,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  REPLAYS, addScreenReader, decodeScreenshot, launchBrowser, nativeRun, newPage, prepareGame,
-  readKeyScript, runReplay, screenDifference, serveSite,
+  REPLAYS, addScreenReader, decodeScreenshot, launchBrowser, launchPlayerBrowser, nativeRun,
+  newPage, prepareGame, readKeyScript, runReplay, screenDifference, serveSite,
 } from './support.mjs';
 
 let site;
@@ -363,4 +363,60 @@ describe('a scripted game', () => {
       assert.deepEqual(problems, []);
     });
   }
+});
+
+describe('a hidden page', () => {
+  // The game's tab behind another tab of the same window: the page is hidden
+  // and gets no animation frames, and Chromium runs its timers at most about
+  // once a second. The game goes on at that pace (it does not stop, which a
+  // game paced by animation frames would) and is back at its own pace, with
+  // no rush of missed frames, once its tab is in front again.
+  test('keeps the game going behind another tab, and its pace when back in front',
+       async (t) => {
+         const player = await launchPlayerBrowser();
+         try {
+           const {page, problems} = await newPage(player.context);
+           await prepareGame(page, 5);
+           await page.goto(site.url);
+           await presents(page, 2);
+           const state = () => page.evaluate(() => ({visibility: document.visibilityState,
+                                                      ticks: window.qpatrolTest.ticks}));
+           // Polls over `ms` of the test's own clock.
+           const pollsOver = async (ms) => {
+             const start = (await state()).ticks;
+             await new Promise((resolve) => setTimeout(resolve, ms));
+             return (await state()).ticks - start;
+           };
+           // Until the page reports `visibility` (read from outside, since a
+           // hidden page's own polling is what is throttled).
+           const until = async (visibility) => {
+             for (let i = 0; i < 100 && (await state()).visibility !== visibility; ++i) {
+               await new Promise((resolve) => setTimeout(resolve, 100));
+             }
+             assert.equal((await state()).visibility, visibility);
+           };
+           await until('visible');
+           // 60 polls are due in 2 s; a third of them is a bound a loaded machine keeps.
+           const shown = await pollsOver(2000);
+           assert.ok(shown >= 20, `${shown} polls in 2 s in front`);
+
+           const other = await player.context.newPage();
+           await other.goto('about:blank');
+           await other.bringToFront();
+           await until('hidden');
+           const hidden = await pollsOver(3000);
+           assert.ok(hidden >= 1, `${hidden} polls in 3 s behind another tab`);
+
+           await page.bringToFront();
+           await until('visible');
+           const back = await pollsOver(2000);
+           // Neither stopped nor making up for the frames it missed.
+           assert.ok(back >= 20 && back <= 75, `${back} polls in 2 s back in front`);
+           t.diagnostic(`polls: ${shown} in 2 s in front, ${hidden} in 3 s hidden, ${back} in 2 s ` +
+                        'back in front');
+           assert.deepEqual(problems, []);
+         } finally {
+           await player.close();
+         }
+       });
 });
