@@ -96,13 +96,25 @@ export function launchBrowser() {
 // {context, close}; the context's pages are tabs of one window.
 export async function launchPlayerBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qpatrol-chromium-'));
+  // A process group of its own, so that no helper process of it outlives it.
   const child = spawn(chromiumPath(), [
     '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank',
-  ], {stdio: ['ignore', 'ignore', 'pipe']});
+  ], {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   const exited = new Promise((resolve) => child.once('exit', resolve));
-  const remove = () => fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+  const end = async () => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // The whole group has ended already.
+    }
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+  };
+  let browser = null;
   try {
     const endpoint = await new Promise((resolve, reject) => {
       let text = '';
@@ -114,22 +126,25 @@ export async function launchPlayerBrowser() {
       child.once('exit', () => reject(new Error(`Chromium ended before it listened: ${text}`)));
       child.once('error', reject);
     });
-    const browser = await chromium.connectOverCDP({endpointURL: endpoint, noDefaults: true});
-    return {
-      context: browser.contexts()[0],
-      close: async () => {
-        await browser.close().catch(() => {});
-        child.kill();
-        await exited;
-        remove();
-      },
-    };
+    browser = await chromium.connectOverCDP({endpointURL: endpoint, noDefaults: true});
   } catch (error) {
     child.kill();
-    await exited;
-    remove();
+    await end();
     throw error;
   }
+  return {
+    context: browser.contexts()[0],
+    // Closes the browser itself (not only the connection) and removes its profile.
+    close: async () => {
+      try {
+        const session = await browser.newBrowserCDPSession();
+        await session.send('Browser.close');
+      } catch {
+        child.kill();
+      }
+      await end();
+    },
+  };
 }
 
 // A page that records every console error, uncaught exception and failed
